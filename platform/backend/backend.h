@@ -1,0 +1,92 @@
+// The one seam to the outside world. The window manager asks the backend for
+// the clock, input and the display, and hands it the windows' pictures to show.
+// Coordinates are the layer's screen pixels (the real display divided by the
+// display scale).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+
+namespace plat {
+
+struct InputEvent {
+    enum class Kind {
+        KeyDown,      // key: virtual-key code; repeat set for auto-repeat
+        KeyUp,
+        Text,         // text: UTF-8 characters typed (after the input method)
+        MouseMove,    // x, y: cursor position on the layer's screen
+        ButtonDown,   // button: 0 left, 1 right, 2 middle; x, y as for a move
+        ButtonUp,
+        FocusLost,    // the program as a whole lost the desktop's focus
+        FocusGained,
+        CloseRequest, // the desktop asks a top-level window to close (window)
+        DisplayLost,  // the display went away; the program must end
+    };
+    Kind kind = Kind::MouseMove;
+    int key = 0;
+    bool repeat = false;
+    bool shift = false, ctrl = false, alt = false;
+    std::string text;
+    int x = 0, y = 0;
+    int button = 0;
+    std::uint16_t window = 0;  // top-level window the event arrived in, 0 unknown
+};
+
+// A top-level window as the backend shows it: its whole picture (frame and
+// caption included) at a place on the layer's screen.
+struct TopLevelView {
+    std::uint16_t window = 0;   // the window's handle value
+    std::uint16_t owner = 0;    // owner's handle value, 0 none
+    const Surface* surface = nullptr;
+    PixelRect screen;           // where it stands, in screen pixels
+    bool topmostFullScreen = false;  // covers the whole screen and is top-most
+    std::string titleUtf8;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Size of the layer's screen in pixels; stays fixed for the run.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+
+    // Milliseconds on a monotonic clock that starts near 0.
+    virtual std::uint32_t now() = 0;
+
+    // Returns the next input event, waiting for one until the clock reaches
+    // `deadline` (no deadline: wait as long as it takes). Returns nothing at
+    // the deadline. Never busy-waits.
+    virtual std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) = 0;
+
+    // The cursor on the layer's screen; warping is clamped to the screen.
+    virtual int cursorX() = 0;
+    virtual int cursorY() = 0;
+    virtual void warpCursor(int x, int y) = 0;
+    virtual void showCursor(bool visible) = 0;
+
+    // Shows the top-level windows, bottom first; presents only what changed
+    // (each surface's dirty part, which the backend takes) and what moved.
+    virtual void present(std::span<const TopLevelView> bottomToTop) = 0;
+
+    // Characters from the input method are wanted (an edit field has the focus).
+    virtual void setTextInput(bool on) = 0;
+
+    // Plays a RIFF wave image at once, cutting off any sound before; false when
+    // it cannot be played (not a wave, no audio device). stopSound silences.
+    virtual bool playSound(std::span<const std::uint8_t> wave) = 0;
+    virtual void stopSound() = 0;
+};
+
+// The backend in use; chosen at start-up, replaced by tests.
+Backend& CurrentBackend();
+void SetBackend(std::unique_ptr<Backend> backend);
+bool HasBackend();
+
+}  // namespace plat

@@ -1,0 +1,10 @@
+// Everything the system's code asks of the platform.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/sound/sound.h"
+#include "platform/text/text.h"
+#include "platform/types.h"
+#include "platform/user/dialog.h"
+#include "platform/user/user.h"
