@@ -4,7 +4,5 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/sound/sound.h"
-#include "platform/text/text.h"
 #include "platform/types.h"
-#include "platform/user/dialog.h"
 #include "platform/user/user.h"
