@@ -31,7 +31,10 @@ HFILE _lclose(HFILE file);
 // The run-time library's directory search. Attribute 0 finds normal files
 // only; names are matched without regard to case and handed out in CP932, and
 // names that CP932 cannot express are skipped. Both return 0 on success.
+// Matches come sorted by their CP932 bytes; names beginning with '.' are hidden.
 inline constexpr unsigned _A_NORMAL = 0x00;
+inline constexpr unsigned _A_HIDDEN = 0x02;  // also find hidden entries
+inline constexpr unsigned _A_SUBDIR = 0x10;  // also find directories
 struct find_t {
     char reserved[21];  // the search in progress (an index into the layer's table)
     char attrib;
@@ -90,7 +93,8 @@ LPSTR AnsiUpper(LPSTR s);  // in place; ASCII letters only
 BOOL IsDBCSLeadByte(BYTE b);
 LPSTR AnsiNext(LPCSTR s);
 LPSTR AnsiPrev(LPCSTR start, LPCSTR s);
-// %s, %u, %d, %ld, %lu, %x, %c and %%; writes at most 1024 bytes as the platform did.
+// %s, %u, %d, %ld, %lu, %x, %X, %c and %%, with the flags '-' and '0', a width
+// and a precision for %s; writes at most 1024 bytes as the platform did.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // C run-time services. time, sin and cos are the C library's own; rand and

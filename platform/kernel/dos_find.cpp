@@ -1,0 +1,138 @@
+// The run-time library's directory search. The first call lists the whole
+// directory at once, so a search sees one consistent picture of it and the
+// order (sorted by the CP932 name) repeats from run to run.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/dbcs.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
+
+namespace {
+
+struct Match {
+    std::string name;  // CP932
+    char attrib;
+    unsigned short time, date;
+    long size;
+};
+
+struct Search {
+    std::vector<Match> matches;
+    std::size_t next = 0;
+};
+
+plat::HandleTable<Search>& Searches() {
+    static plat::HandleTable<Search> table(plat::ObjectKind::Search);
+    return table;
+}
+
+// DOS error codes, as the run-time library returns them
+constexpr unsigned kFileNotFound = 2, kPathNotFound = 3, kNoMoreFiles = 18;
+
+std::uint16_t HandleIn(const find_t& found) {
+    std::uint16_t h;
+    std::memcpy(&h, found.reserved, sizeof h);
+    return h;
+}
+
+void SetHandle(find_t& found, std::uint16_t h) { std::memcpy(found.reserved, &h, sizeof h); }
+
+// DOS packs local time as hh:mm:ss/2 and (year-1980)/mm/dd, from 1980 to 2107.
+void PackTime(std::time_t t, unsigned short& time, unsigned short& date) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const int year = tm.tm_year + 1900;
+    if (year < 1980) {
+        time = 0;
+        date = (1 << 5) | 1;
+        return;
+    }
+    if (year > 2107) {
+        time = (23 << 11) | (59 << 5) | 29;
+        date = (127 << 9) | (12 << 5) | 31;
+        return;
+    }
+    time = (unsigned short)((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    date = (unsigned short)(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+}
+
+// The entry as the program sees it, or nothing when it is not to be found.
+std::optional<Match> Examine(int dirFd, const char* hostName, std::string_view pattern, unsigned attributes) {
+    const auto name = plat::kernel::Utf8ToCp932(hostName);
+    // It must come back as the same host name when the program opens it.
+    if (!name || name->size() >= sizeof find_t{}.name || plat::kernel::Cp932ToUtf8(*name) != hostName) return {};
+    if (!plat::kernel::MatchesWildcard(pattern, *name)) return {};
+    const bool hidden = hostName[0] == '.';
+    if (hidden && !(attributes & _A_HIDDEN)) return {};
+    struct stat st {};
+    if (fstatat(dirFd, hostName, &st, 0) != 0) return {};  // a dangling link, say
+    const bool directory = S_ISDIR(st.st_mode);
+    if (directory ? !(attributes & _A_SUBDIR) : !S_ISREG(st.st_mode)) return {};
+    Match m{*name, char((directory ? _A_SUBDIR : 0) | (hidden ? _A_HIDDEN : 0)), 0, 0, long(st.st_size)};
+    PackTime(st.st_mtime, m.time, m.date);
+    return m;
+}
+
+unsigned HandOutNext(find_t& found) {
+    const std::uint16_t h = HandleIn(found);
+    Search* search = Searches().get(h);
+    if (!search) return kNoMoreFiles;
+    const Match& m = search->matches[search->next++];
+    found.attrib = m.attrib;
+    found.wr_time = m.time;
+    found.wr_date = m.date;
+    found.size = m.size;
+    std::memcpy(found.name, m.name.c_str(), m.name.size() + 1);
+    if (search->next == search->matches.size()) {
+        Searches().remove(h);  // ran out: the search ends by itself
+        SetHandle(found, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+
+unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found) {
+    if (!pattern || !found) return kFileNotFound;
+    *found = find_t{};
+    const std::string_view full(pattern);
+    const std::size_t nameAt = plat::FileNameOffset(full);
+    const std::string dir = plat::HostPath(std::string(full.substr(0, nameAt)).c_str());
+    if (dir.empty()) return kPathNotFound;
+
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.c_str()), closedir);
+    if (!listing) return kPathNotFound;
+    auto search = std::make_unique<Search>();
+    while (const dirent* entry = readdir(listing.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        if (auto m = Examine(dirfd(listing.get()), entry->d_name, full.substr(nameAt), attributes))
+            search->matches.push_back(std::move(*m));
+    }
+    if (search->matches.empty()) return kFileNotFound;
+    std::sort(search->matches.begin(), search->matches.end(),
+              [](const Match& a, const Match& b) { return a.name < b.name; });
+    const std::uint16_t h = Searches().add(std::move(search));
+    if (!h) return kNoMoreFiles;
+    SetHandle(*found, h);
+    return HandOutNext(*found);
+}
+
+unsigned _dos_findnext(find_t* found) { return found ? HandOutNext(*found) : kNoMoreFiles; }
+
+unsigned _dos_findclose(find_t* found) {
+    if (!found) return kNoMoreFiles;
+    Searches().remove(HandleIn(*found));  // nothing to do when it ran out
+    SetHandle(*found, 0);
+    return 0;
+}

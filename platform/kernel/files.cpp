@@ -1,0 +1,112 @@
+// Files opened for reading, one POSIX descriptor per handle.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
+
+namespace {
+
+struct OpenedFile {
+    explicit OpenedFile(int descriptor) : fd(descriptor) {}
+    ~OpenedFile() { close(fd); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    int fd;
+};
+
+plat::HandleTable<OpenedFile>& Files() {
+    static plat::HandleTable<OpenedFile> table(plat::ObjectKind::File);
+    return table;
+}
+
+OpenedFile* Find(HFILE file) { return file > 0 && file <= 0xFFFF ? Files().get(std::uint16_t(file)) : nullptr; }
+
+// DOS error codes for OFSTRUCT.nErrCode
+constexpr UINT kFileNotFound = 2, kPathNotFound = 3, kTooManyOpenFiles = 4, kAccessDenied = 5, kInvalidAccess = 12;
+// The sharing modes (0x10 to 0x40) do not matter to a reader on the host.
+constexpr UINT kShareModes = 0x0070;
+
+UINT DosError(int error) {
+    switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return kPathNotFound;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    default: return kAccessDenied;
+    }
+}
+
+// The path the file was opened as, in CP932 and cut to the field.
+void SetPathName(OFSTRUCT& info, const std::string& hostPath, LPCSTR given) {
+    const auto cp932 = plat::kernel::Utf8ToCp932(hostPath);
+    const std::string name = cp932 ? *cp932 : std::string(given);
+    const std::size_t n = std::min(name.size(), sizeof info.szPathName - 1);
+    std::memcpy(info.szPathName, name.data(), n);
+    info.szPathName[n] = '\0';
+}
+
+}  // namespace
+
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
+    OFSTRUCT local{};
+    OFSTRUCT& out = info ? *info : local;
+    out = OFSTRUCT{};
+    out.cBytes = BYTE(sizeof(OFSTRUCT));
+    out.fFixedDisk = 1;
+    const auto fail = [&out](UINT code) {
+        out.nErrCode = code;
+        return HFILE_ERROR;
+    };
+    if (!path || (style & ~kShareModes) != OF_READ) return fail(kInvalidAccess);
+    const std::string hostPath = plat::HostPath(path);
+    if (hostPath.empty()) return fail(kPathNotFound);
+    SetPathName(out, hostPath, path);
+
+    // Non-blocking, so that a FIFO given as a picture cannot hang the open.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(DosError(errno));
+    auto opened = std::make_unique<OpenedFile>(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(kAccessDenied);
+    const std::uint16_t handle = Files().add(std::move(opened));
+    return handle ? HFILE(handle) : fail(kTooManyOpenFiles);
+}
+
+UINT _lread(HFILE file, void* buffer, UINT count) {
+    const OpenedFile* f = Find(file);
+    if (!f || (!buffer && count)) return UINT(HFILE_ERROR);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = read(f->fd, static_cast<char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done ? UINT(done) : UINT(HFILE_ERROR);
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    return UINT(done);
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    const OpenedFile* f = Find(file);
+    static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!f || origin < 0 || origin > 2) return HFILE_ERROR;
+    const off_t pos = lseek(f->fd, offset, whence[origin]);
+    return pos < 0 || pos > 0x7FFFFFFF ? HFILE_ERROR : LONG(pos);
+}
+
+HFILE _lclose(HFILE file) {
+    if (!Find(file)) return HFILE_ERROR;
+    Files().remove(std::uint16_t(file));
+    return 0;
+}
