@@ -1,0 +1,12 @@
+// The style names a script may use in its style expressions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rc {
+
+std::optional<std::uint32_t> StyleConstant(std::string_view name);
+
+}  // namespace rc
