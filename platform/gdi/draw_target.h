@@ -17,7 +17,8 @@ struct DrawTarget {
     PixelRect clip;
 };
 
-// Nothing for an unknown context or a memory context without a bitmap.
+// Nothing for an unknown context or a memory context without a bitmap (one
+// that holds only the stock 1 x 1 bitmap, which nothing draws on).
 std::optional<DrawTarget> TargetOf(HDC dc);
 
 // A context that draws on `surface` (a window's picture), origin and clip as

@@ -118,7 +118,7 @@ int GetObject(HBITMAP bitmap, int size, void* record);
 
 // Objects. An object still selected into a context is not deleted (FALSE).
 HGDIOBJ GetStockObject(int which);
-HPEN CreatePen(int style, int width, COLORREF colour);
+HPEN CreatePen(int style, int width, COLORREF colour);  // draws 1 pixel wide whatever the width
 HBRUSH CreateSolidBrush(COLORREF colour);
 BOOL DeleteObject(HBITMAP bitmap);
 BOOL DeleteObject(HPEN pen);
@@ -130,6 +130,8 @@ BOOL DeleteObject(HPALETTE palette);
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 HPEN SelectObject(HDC dc, HPEN pen);
 HBRUSH SelectObject(HDC dc, HBRUSH brush);
+// A stock object as GetStockObject gives it; palettes go through SelectPalette.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 // Drawing
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
@@ -147,6 +149,15 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 UINT RealizePalette(HDC dc);
 // Reads no more than the colour table of `info` and, of `bits`, the padded
 // scan lines (uncompressed) or biSizeImage bytes (run-length encoded).
+// The colour table is read for 1, 4 and 8 bits per pixel only: biClrUsed
+// entries (2^bits when 0), never more than 256; it follows the biSize bytes
+// of the header, and the three masks of BI_BITFIELDS when a header shorter
+// than 52 bytes does not hold them. The 12-byte core header (3-byte colours)
+// is taken too. `bits` begins at scan line startLine (uncompressed) or is the
+// whole run-length stream; scan line 0 is the bottom line unless the height
+// is negative. The image's top-left lands on the bitmap's. The context is not
+// used. Returns the lines transferred, 0 for a format the layer does not take
+// (then the bitmap is unchanged).
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage);
 

@@ -1,0 +1,129 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/device_context.h"
+
+using namespace plat::gdi;
+using plat::PixelRect;
+using plat::Surface;
+
+namespace {
+
+// A destination rectangle and a source rectangle, both in surface pixels,
+// before any clipping. 64 bits: the coordinates come in as any int.
+struct Box {
+    std::int64_t left, top, width, height;
+};
+
+Box OnSurface(const DrawTarget& t, int x, int y, int width, int height) {
+    return {std::int64_t(x) + t.originX, std::int64_t(y) + t.originY, width, height};
+}
+
+// Column (or row) i of the destination reads source column `from + i * span / length`:
+// pixels repeat when enlarging and are sampled when shrinking.
+std::int64_t SourceIndex(std::int64_t i, std::int64_t from, std::int64_t span, std::int64_t length) {
+    return from + i * span / length;
+}
+
+// The destination indexes in [first, last) of a box side whose source
+// falls inside [lo, hi), clipped to the destination's [dLo, dHi) too.
+bool VisibleRange(std::int64_t dest, std::int64_t length, std::int64_t dLo, std::int64_t dHi, std::int64_t src,
+                  std::int64_t span, std::int64_t lo, std::int64_t hi, std::int64_t& first, std::int64_t& last) {
+    first = std::max<std::int64_t>(0, dLo - dest);
+    last = std::min<std::int64_t>(length, dHi - dest);
+    if (span == length) {  // one to one: plain translation
+        first = std::max(first, lo - src);
+        last = std::min(last, hi - src);
+    } else {
+        while (first < last && SourceIndex(first, src, span, length) < lo) ++first;
+        while (first < last && SourceIndex(last - 1, src, span, length) >= hi) --last;
+    }
+    return first < last;
+}
+
+void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int count, DWORD rop) {
+    if (rop == SRCCOPY) {
+        std::memmove(dst, src, std::size_t(count) * sizeof *dst);
+    } else if (std::less<const std::uint32_t*>()(src, dst)) {  // SRCPAINT, back to front so an overlap reads the source unchanged
+        for (int i = count; i-- > 0;) dst[i] |= src[i];
+    } else {
+        for (int i = 0; i < count; ++i) dst[i] |= src[i];
+    }
+}
+
+// Same size: row by row, bottom up when the copy moves down within one surface.
+void CopyRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop, DWORD rop) {
+    bool bottomUp = &dst == &src && area.top > srcTop;
+    for (int i = 0; i < area.height(); ++i) {
+        int row = bottomUp ? area.height() - 1 - i : i;
+        CombineRow(dst.row(area.top + row) + area.left, src.row(srcTop + row) + srcLeft, area.width(), rop);
+    }
+}
+
+BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sx, int sy, int sw, int sh,
+          DWORD rop) {
+    DeviceContext* destDc = FindDc(destHandle);
+    DeviceContext* sourceDc = FindDc(sourceHandle);
+    if (!destDc || !sourceDc || (rop != SRCCOPY && rop != SRCPAINT)) return FALSE;
+    if (width < 0 || height < 0 || sw < 0 || sh < 0) return FALSE;
+    auto dest = TargetOf(*destDc);
+    auto source = TargetOf(*sourceDc);
+    if (!dest || !source) return FALSE;
+    if (width == 0 || height == 0 || sw == 0 || sh == 0) return TRUE;
+
+    Box d = OnSurface(*dest, x, y, width, height);
+    Box s = OnSurface(*source, sx, sy, sw, sh);
+    std::int64_t c0, c1, r0, r1;
+    if (!VisibleRange(d.left, d.width, dest->clip.left, dest->clip.right, s.left, s.width, source->clip.left,
+                      source->clip.right, c0, c1) ||
+        !VisibleRange(d.top, d.height, dest->clip.top, dest->clip.bottom, s.top, s.height, source->clip.top,
+                      source->clip.bottom, r0, r1))
+        return TRUE;
+    PixelRect area{int(d.left + c0), int(d.top + r0), int(d.left + c1), int(d.top + r1)};
+    Surface& to = *dest->surface;
+    const Surface& from = *source->surface;
+
+    if (s.width == d.width && s.height == d.height) {
+        CopyRows(to, area, from, int(s.left + c0), int(s.top + r0), rop);
+    } else {
+        std::vector<int> columns(std::size_t(c1 - c0));
+        for (std::int64_t c = c0; c < c1; ++c) columns[std::size_t(c - c0)] = int(SourceIndex(c, s.left, s.width, d.width));
+        // Within one surface the rows read must not already be written: read from a copy.
+        Surface snapshot;
+        const Surface* read = &from;
+        int rowShift = 0;
+        if (&to == &from) {
+            int top = int(SourceIndex(r0, s.top, s.height, d.height));
+            int bottom = int(SourceIndex(r1 - 1, s.top, s.height, d.height)) + 1;
+            snapshot.resize(from.width(), bottom - top);
+            std::memcpy(snapshot.data(), from.row(top), std::size_t(from.width()) * std::size_t(bottom - top) * 4);
+            read = &snapshot;
+            rowShift = top;
+        }
+        for (std::int64_t r = r0; r < r1; ++r) {
+            const std::uint32_t* in = read->row(int(SourceIndex(r, s.top, s.height, d.height)) - rowShift);
+            std::uint32_t* out = to.row(int(d.top + r)) + area.left;
+            if (rop == SRCCOPY)
+                for (std::size_t i = 0; i < columns.size(); ++i) out[i] = in[columns[i]];
+            else
+                for (std::size_t i = 0; i < columns.size(); ++i) out[i] |= in[columns[i]];
+        }
+    }
+    to.markDirty(area);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
+    return Blit(dest, x, y, width, height, source, sourceX, sourceY, width, height, rop);
+}
+
+// Negative sizes (mirroring) are refused.
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
+                int sourceHeight, DWORD rop) {
+    return Blit(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
+}

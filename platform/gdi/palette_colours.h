@@ -1,0 +1,34 @@
+// The 20 static colours of the default palette, as the classic VGA system
+// palette holds them: the 16 basic colours with four pastels in the middle.
+#pragma once
+
+#include <array>
+
+#include "platform/gdi/gdi.h"
+
+namespace plat::gdi {
+
+inline constexpr std::array<PALETTEENTRY, 20> kStaticColours = {{
+    {0x00, 0x00, 0x00, 0},  // 0 black
+    {0x80, 0x00, 0x00, 0},  // 1 dark red
+    {0x00, 0x80, 0x00, 0},  // 2 dark green
+    {0x80, 0x80, 0x00, 0},  // 3 dark yellow
+    {0x00, 0x00, 0x80, 0},  // 4 dark blue
+    {0x80, 0x00, 0x80, 0},  // 5 dark magenta
+    {0x00, 0x80, 0x80, 0},  // 6 dark cyan
+    {0xC0, 0xC0, 0xC0, 0},  // 7 light grey
+    {0xC0, 0xDC, 0xC0, 0},  // 8 money green
+    {0xA6, 0xCA, 0xF0, 0},  // 9 sky blue
+    {0xFF, 0xFB, 0xF0, 0},  // 10 cream
+    {0xA0, 0xA0, 0xA4, 0},  // 11 medium grey
+    {0x80, 0x80, 0x80, 0},  // 12 dark grey
+    {0xFF, 0x00, 0x00, 0},  // 13 red
+    {0x00, 0xFF, 0x00, 0},  // 14 green
+    {0xFF, 0xFF, 0x00, 0},  // 15 yellow
+    {0x00, 0x00, 0xFF, 0},  // 16 blue
+    {0xFF, 0x00, 0xFF, 0},  // 17 magenta
+    {0x00, 0xFF, 0xFF, 0},  // 18 cyan
+    {0xFF, 0xFF, 0xFF, 0},  // 19 white
+}};
+
+}  // namespace plat::gdi
