@@ -125,7 +125,21 @@ inline constexpr int GWL_EXSTYLE = -20;
 // ShowWindow
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWNA = 8;
+
+// WM_SIZE's wParam
+inline constexpr WPARAM SIZE_RESTORED = 0;
+
+// WM_NCHITTEST results
+inline constexpr LRESULT HTERROR = -2;
+inline constexpr LRESULT HTTRANSPARENT = -1;
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
+inline constexpr LRESULT HTCAPTION = 2;
+inline constexpr LRESULT HTSYSMENU = 3;
+inline constexpr LRESULT HTBORDER = 18;
 
 // GetWindow
 inline constexpr UINT GW_HWNDFIRST = 0;
@@ -257,6 +271,7 @@ int GetWindowTextLength(HWND window);
 LONG GetWindowLong(HWND window, int index);
 LONG SetWindowLong(HWND window, int index, LONG value);
 WORD GetWindowWord(HWND window, int index);
+WORD SetWindowWord(HWND window, int index, WORD value);  // window extra bytes (index >= 0)
 HWND GetParent(HWND window);
 HWND GetWindow(HWND window, UINT relation);
 HWND GetDesktopWindow();
@@ -264,6 +279,9 @@ BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
 HWND WindowFromPoint(POINT point);
 void BringWindowToTop(HWND window);
+// The window rectangle that gives `rect` as the client area.
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // Drawing into windows
 HDC GetDC(HWND window);  // the client area
@@ -285,6 +303,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 UINT RegisterWindowMessage(LPCSTR name);
 DWORD GetMessageTime();
+DWORD GetTickCount();  // milliseconds on the backend's clock
 
 // Timers
 UINT SetTimer(HWND window, UINT id, UINT period, TIMERPROC proc);
@@ -334,4 +353,5 @@ int GetSystemMetrics(int index);
 BOOL WINNLSEnableIME(HWND window, BOOL enable);  // the previous state
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+BOOL DestroyIcon(HICON icon);  // an icon loaded from a module; system icons stay
 void MessageBeep(UINT type);

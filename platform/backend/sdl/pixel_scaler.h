@@ -1,0 +1,24 @@
+// Enlarging layer pixels onto real ones, nearest neighbour: every real pixel
+// shows the layer pixel it lies in, nothing is smoothed.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/surface.h"
+
+namespace plat::sdl {
+
+// A real picture of 32-bit pixels (0x00RRGGBB), `pitch` pixels from row to row.
+struct RealPicture {
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+// Real pixel (x, y) of `dest` shows source pixel (FloorDiv(x + offsetX, scale),
+// FloorDiv(y + offsetY, scale)). Copies the real pixels that show `part` of
+// `source` (clipped to the source) and returns them as a real rectangle.
+// `orBits` is ORed into every pixel written (an opaque alpha, say).
+PixelRect BlowUp(const Surface& source, PixelRect part, const RealPicture& dest, int offsetX, int offsetY, int scale,
+                 std::uint32_t orBits = 0);
+
+}  // namespace plat::sdl

@@ -1,0 +1,61 @@
+#include "platform/backend/sdl/sdl_audio.h"
+
+#include <cstring>
+
+namespace plat::sdl {
+
+std::optional<std::vector<std::uint8_t>> ConvertForDevice(const sound::WaveImage& wave, const SDL_AudioSpec& device) {
+    SDL_AudioCVT cvt;
+    const SDL_AudioFormat from = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    if (SDL_BuildAudioCVT(&cvt, from, Uint8(wave.channels), wave.sampleRate, device.format, device.channels,
+                          device.freq) < 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> buffer(wave.samples.size() * std::size_t(cvt.len_mult));
+    std::memcpy(buffer.data(), wave.samples.data(), wave.samples.size());
+    if (!cvt.needed) return buffer;
+    cvt.buf = buffer.data();
+    cvt.len = int(wave.samples.size());
+    if (SDL_ConvertAudio(&cvt) < 0) return std::nullopt;
+    buffer.resize(std::size_t(cvt.len_cvt));
+    return buffer;
+}
+
+SdlAudio::~SdlAudio() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open() {
+    if (device_) return true;
+    if (failed_) return false;
+    failed_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
+    initialised_ = true;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (!device_) return false;
+    failed_ = false;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool SdlAudio::play(std::span<const std::uint8_t> image) {
+    const auto wave = sound::ParseWaveImage(image);
+    if (!wave || !open()) return false;
+    const auto samples = ConvertForDevice(*wave, spec_);
+    if (!samples) return false;
+    SDL_ClearQueuedAudio(device_);
+    return SDL_QueueAudio(device_, samples->data(), Uint32(samples->size())) == 0;
+}
+
+void SdlAudio::stop() {
+    if (device_) SDL_ClearQueuedAudio(device_);
+}
+
+std::uint32_t SdlAudio::queuedBytes() const { return device_ ? SDL_GetQueuedAudioSize(device_) : 0; }
+
+}  // namespace plat::sdl

@@ -1,0 +1,207 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <algorithm>
+
+#include "platform/backend/sdl/display_scale.h"
+#include "platform/backend/sdl/lost_display.h"
+#include "platform/backend/sdl/open_sdl_backend.h"
+
+namespace plat {
+namespace {
+
+// SDL falls back on drivers that show nothing; they count as a display only
+// when asked for by name (SDL_VIDEODRIVER, as the tests do).
+bool ShowsNothing(const char* driver) {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return false;
+    return !driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+}
+
+void SetHints() {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the monitor may still power down
+    // Window surfaces straight through X11's shared memory: only the changed
+    // rectangles travel, where SDL's texture framebuffer presents everything.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing a dialog is the program's affair
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
+    SetHints();
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        error = "none found";
+        SDL_Quit();
+        return nullptr;
+    }
+    sdl::EndCleanlyWhenTheDisplayGoes();
+    SDL_StopTextInput();  // SDL starts it by itself; only an edit field wants it
+    std::vector<PixelRect> monitors;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && r.w > 0 && r.h > 0) monitors.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+    }
+    if (monitors.empty()) {
+        error = "the display has no monitor";
+        SDL_Quit();
+        return nullptr;
+    }
+    const int scale = sdl::ChooseScale(monitors[0].width(), monitors[0].height());
+    return std::unique_ptr<SdlBackend>(new SdlBackend(sdl::MakeDisplayLayout(std::move(monitors), scale)));
+}
+
+std::unique_ptr<Backend> OpenSdlBackend(std::string& error) { return SdlBackend::Open(error); }
+
+SdlBackend::SdlBackend(sdl::DisplayLayout layout)
+    : layout_(std::move(layout)), compositor_(layout_.layerWidth(), layout_.layerHeight()) {}
+
+SdlBackend::~SdlBackend() = default;
+
+int SdlBackend::cursorX() {
+    int x = 0;
+    SDL_GetGlobalMouseState(&x, nullptr);
+    return layout_.toLayerX(x);
+}
+
+int SdlBackend::cursorY() {
+    int y = 0;
+    SDL_GetGlobalMouseState(nullptr, &y);
+    return layout_.toLayerY(y);
+}
+
+void SdlBackend::warpCursor(int x, int y) {
+    x = std::clamp(x, 0, screenWidth() - 1);
+    y = std::clamp(y, 0, screenHeight() - 1);
+    SDL_WarpMouseGlobal(layout_.toRealX(x), layout_.toRealY(y));
+    // The move that the warp itself causes comes back as an event; drop it.
+    lastMoveX_ = x;
+    lastMoveY_ = y;
+}
+
+void SdlBackend::showCursor(bool visible) {
+    cursorWanted_ = visible;
+    applyCursor();
+}
+
+void SdlBackend::applyCursor() {
+    const bool shown = cursorWanted_ && monitors_.empty();
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::setTextInput(bool on) {
+    if (on == textInput_) return;
+    textInput_ = on;
+    keyText_.clear();
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+PixelRect SdlBackend::realRectOf(const PixelRect& screen) const {
+    return {layout_.toRealX(screen.left), layout_.toRealY(screen.top), layout_.toRealX(screen.right),
+            layout_.toRealY(screen.bottom)};
+}
+
+void SdlBackend::present(std::span<const TopLevelView> bottomToTop) {
+    const auto top = std::find_if(bottomToTop.rbegin(), bottomToTop.rend(),
+                                  [](const TopLevelView& v) { return v.topmostFullScreen; });
+    if (top == bottomToTop.rend()) {
+        closeFullScreen();
+        presentDesktop(bottomToTop);
+        return;
+    }
+    const std::size_t first = std::size_t(bottomToTop.rend() - top) - 1;
+    for (std::size_t i = 0; i < first; ++i)  // hidden behind it, but keep their dirty parts in step
+        if (bottomToTop[i].surface) sdl::TakeDirty(*bottomToTop[i].surface);
+    presentDesktop({});
+    presentFullScreen(bottomToTop.subspan(first));
+}
+
+void SdlBackend::presentFullScreen(std::span<const TopLevelView> views) {
+    if (fullScreenWindow_ != views.front().window) {
+        closeFullScreen();
+        openFullScreen(views.front());
+    }
+    const std::vector<PixelRect> parts = compositor_.compose(views);
+    for (const auto& monitor : monitors_)
+        monitor->show(compositor_.screen(), parts, monitor->real().left - layout_.bounds.left,
+                      monitor->real().top - layout_.bounds.top, layout_.scale);
+}
+
+void SdlBackend::openFullScreen(const TopLevelView& view) {
+    const Uint32 flags = SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    for (const PixelRect& m : layout_.monitors) {
+        auto window = std::make_unique<sdl::SdlWindow>(view.titleUtf8, m, flags);
+        if (window->ok()) monitors_.push_back(std::move(window));
+    }
+    fullScreenWindow_ = view.window;
+    if (!monitors_.empty()) {
+        SDL_Window* primary = monitors_.front()->get();
+        SDL_RaiseWindow(primary);
+        SDL_SetWindowInputFocus(primary);  // SDL grabs only for a window that has the focus
+        SDL_SetWindowGrab(primary, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(primary, SDL_TRUE);
+    }
+    applyCursor();
+}
+
+void SdlBackend::closeFullScreen() {
+    if (!fullScreenWindow_) return;
+    monitors_.clear();  // destroying the windows ends the grab
+    compositor_.reset();
+    fullScreenWindow_ = 0;
+    applyCursor();
+}
+
+void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
+    std::vector<Desktop> now;
+    now.reserve(views.size());
+    bool reordered = views.size() != desktop_.size();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const TopLevelView& view = views[i];
+        const auto old = std::find_if(desktop_.begin(), desktop_.end(),
+                                      [&](const Desktop& d) { return d.window == view.window; });
+        Desktop d{view.window, nullptr};
+        if (old != desktop_.end()) {
+            d.sdl = std::move(old->sdl);
+            d.sdl->place(realRectOf(view.screen));
+            d.sdl->setTitle(view.titleUtf8);
+            reordered = reordered || std::size_t(old - desktop_.begin()) != i;
+        } else {
+            d.sdl = std::make_unique<sdl::SdlWindow>(view.titleUtf8, realRectOf(view.screen), 0);
+            reordered = true;
+            if (!d.sdl->ok()) continue;
+            for (const Desktop& o : now)
+                if (o.window == view.owner) SDL_SetWindowModalFor(d.sdl->get(), o.sdl->get());
+        }
+        if (view.surface) {
+            const PixelRect dirty = sdl::TakeDirty(*view.surface);
+            d.sdl->show(*view.surface, std::span<const PixelRect>(&dirty, 1), 0, 0, layout_.scale);
+        }
+        now.push_back(std::move(d));
+    }
+    desktop_ = std::move(now);  // windows no longer shown are destroyed here
+    if (reordered)
+        for (const Desktop& d : desktop_) SDL_RaiseWindow(d.sdl->get());
+}
+
+SDL_Window* SdlBackend::monitorWindow(std::size_t monitor) const {
+    return monitor < monitors_.size() ? monitors_[monitor]->get() : nullptr;
+}
+
+SDL_Window* SdlBackend::desktopWindow(std::uint16_t window) const {
+    for (const Desktop& d : desktop_)
+        if (d.window == window) return d.sdl->get();
+    return nullptr;
+}
+
+}  // namespace plat

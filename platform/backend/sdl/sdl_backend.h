@@ -1,0 +1,96 @@
+// The real desktop through SDL2. A top-most full-screen window becomes one
+// borderless window per monitor, showing its part of the layer's screen with
+// the windows above it composed in, the cursor hidden and keyboard and
+// pointer grabbed; every other top-level window is a borderless SDL window
+// of its own (the layer draws the frame). Pictures are enlarged by the
+// display scale and only changed rectangles are sent to the screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/display_layout.h"
+#include "platform/backend/sdl/screen_compositor.h"
+#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl/sdl_window.h"
+
+namespace plat {
+
+class SdlBackend final : public Backend {
+public:
+    // Starts SDL's video; null with the reason in `error` when there is no display.
+    static std::unique_ptr<SdlBackend> Open(std::string& error);
+    ~SdlBackend() override;
+
+    int screenWidth() const override { return layout_.layerWidth(); }
+    int screenHeight() const override { return layout_.layerHeight(); }
+    std::uint32_t now() override { return SDL_GetTicks(); }
+    std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
+    int cursorX() override;
+    int cursorY() override;
+    void warpCursor(int x, int y) override;
+    void showCursor(bool visible) override;
+    void present(std::span<const TopLevelView> bottomToTop) override;
+    void setTextInput(bool on) override;
+    bool playSound(std::span<const std::uint8_t> wave) override { return audio_.play(wave); }
+    void stopSound() override { audio_.stop(); }
+
+    const sdl::DisplayLayout& layout() const { return layout_; }
+    // The SDL windows that show a layer window, for tests: monitor i's part of
+    // the full-screen picture, or a desktop window's own. Null when not shown.
+    SDL_Window* monitorWindow(std::size_t monitor) const;
+    SDL_Window* desktopWindow(std::uint16_t window) const;
+    const sdl::SdlAudio& audio() const { return audio_; }
+
+private:
+    struct Desktop {
+        std::uint16_t window;
+        std::unique_ptr<sdl::SdlWindow> sdl;
+    };
+
+    // Ends SDL after every window and the audio device are gone.
+    struct Session {
+        Session() = default;
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+        ~Session() { SDL_Quit(); }
+    };
+
+    explicit SdlBackend(sdl::DisplayLayout layout);
+    void presentFullScreen(std::span<const TopLevelView> views);
+    void presentDesktop(std::span<const TopLevelView> views);
+    void openFullScreen(const TopLevelView& view);
+    void closeFullScreen();
+    void applyCursor();
+    PixelRect realRectOf(const PixelRect& screen) const;
+
+    void translate(const SDL_Event& e);
+    void translateKey(const SDL_KeyboardEvent& key);
+    void translateWindowEvent(const SDL_WindowEvent& w);
+    void pointer(InputEvent::Kind kind, Uint32 windowId, int x, int y, int button);
+    sdl::SdlWindow* windowWithId(Uint32 id, std::uint16_t* handle);
+    void emit(InputEvent e) { pending_.push_back(std::move(e)); }
+
+    Session session_;  // first, so it ends last
+    sdl::DisplayLayout layout_;
+    sdl::ScreenCompositor compositor_;
+    std::vector<std::unique_ptr<sdl::SdlWindow>> monitors_;  // while a full-screen window is up
+    std::uint16_t fullScreenWindow_ = 0;
+    std::vector<Desktop> desktop_;  // bottom first
+    sdl::SdlAudio audio_;
+    std::deque<InputEvent> pending_;
+
+    bool cursorWanted_ = true;
+    bool cursorShown_ = true;
+    bool textInput_ = false;
+    bool focused_ = false;
+    std::string keyText_;  // what the last key press typed, so SDL's text event does not type it again
+    int lastMoveX_ = -1, lastMoveY_ = -1;
+};
+
+}  // namespace plat

@@ -1,0 +1,91 @@
+#include "platform/backend/sdl/sdl_window.h"
+
+#include <vector>
+
+#include "platform/backend/sdl/pixel_scaler.h"
+
+namespace plat::sdl {
+namespace {
+
+SDL_Rect ToSdl(const PixelRect& r) { return {r.left, r.top, r.width(), r.height()}; }
+
+RealPicture PictureOf(SDL_Surface* s) {
+    return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const std::string& titleUtf8, const PixelRect& real, Uint32 flags)
+    : real_(real), title_(titleUtf8) {
+    window_ = SDL_CreateWindow(titleUtf8.c_str(), real.left, real.top, std::max(real.width(), 1),
+                               std::max(real.height(), 1), flags | SDL_WINDOW_BORDERLESS);
+}
+
+SdlWindow::~SdlWindow() {
+    if (staging_) SDL_FreeSurface(staging_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::place(const PixelRect& real) {
+    if (real.left != real_.left || real.top != real_.top) SDL_SetWindowPosition(window_, real.left, real.top);
+    if (real.width() != real_.width() || real.height() != real_.height()) {
+        SDL_SetWindowSize(window_, std::max(real.width(), 1), std::max(real.height(), 1));
+        stale_ = true;
+    }
+    real_ = real;
+}
+
+void SdlWindow::setTitle(const std::string& titleUtf8) {
+    if (titleUtf8 == title_) return;
+    title_ = titleUtf8;
+    SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+// The window's surface, or null. One that SDL made anew holds garbage: it is
+// cleared black, and stale_ stays set until all of it has been drawn.
+SDL_Surface* SdlWindow::freshSurface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || (s == surface_ && !stale_)) return s;
+    surface_ = s;
+    stale_ = true;
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+    const Uint32 format = s->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888)
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGB888);
+    return s;
+}
+
+void SdlWindow::show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale) {
+    if (!window_) return;
+    SDL_Surface* target = freshSurface();
+    if (!target) return;
+    const PixelRect all = source.bounds();
+    if (stale_) parts = std::span<const PixelRect>(&all, 1);
+    stale_ = false;
+    const bool direct = !staging_;
+    SDL_Surface* drawn = direct ? target : staging_;
+    const std::uint32_t alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& part : parts) {
+        const PixelRect real = BlowUp(source, part, PictureOf(drawn), offsetX, offsetY, scale, alpha);
+        if (real.empty()) continue;
+        SDL_Rect r = ToSdl(real);
+        if (!direct) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(staging_, &r, target, &to);
+        }
+        rects.push_back(r);
+    }
+    if (parts.data() == &all) {
+        rects.assign(1, SDL_Rect{0, 0, target->w, target->h});  // the black margins too
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+void SdlWindow::refresh() {
+    if (window_ && surface_ && !stale_) SDL_UpdateWindowSurface(window_);
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,53 @@
+// One SDL window and its picture: layer pixels are enlarged into the
+// window's surface and only the real rectangles that changed are shown.
+#pragma once
+
+#include <SDL.h>
+
+#include <span>
+#include <string>
+
+#include "platform/gdi/surface.h"
+
+namespace plat::sdl {
+
+class SdlWindow {
+public:
+    // A borderless window at `real` (desktop pixels); check ok() afterwards.
+    SdlWindow(const std::string& titleUtf8, const PixelRect& real, Uint32 flags);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool ok() const { return window_ != nullptr; }
+    SDL_Window* get() const { return window_; }
+    Uint32 id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+    const PixelRect& real() const { return real_; }
+
+    // Moves and resizes the window; the next show() redraws all of it.
+    void place(const PixelRect& real);
+    void setTitle(const std::string& titleUtf8);
+
+    // Shows `parts` of `source`, real pixel (x, y) of the window showing
+    // source pixel ((x + offsetX) / scale, (y + offsetY) / scale). When the
+    // window's surface is new (first show, a resize), all of it is drawn.
+    void show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale);
+
+    // The window's surface is to be drawn anew (SDL resized it).
+    void invalidate() { stale_ = true; }
+
+    // Puts the window's last picture on the screen again (after an expose).
+    void refresh();
+
+private:
+    SDL_Surface* freshSurface();
+
+    SDL_Window* window_ = nullptr;
+    PixelRect real_;
+    std::string title_;
+    SDL_Surface* surface_ = nullptr;  // SDL's own; valid until the window's size changes
+    SDL_Surface* staging_ = nullptr;  // ours, when the window's pixel format is not 0x00RRGGBB
+    bool stale_ = true;               // the next show() draws everything
+};
+
+}  // namespace plat::sdl

@@ -1,0 +1,47 @@
+#include "platform/user/input.h"
+
+#include "platform/kernel/codepage_iconv.h"
+#include "platform/user/focus.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/window_table.h"
+#include "platform/user/window_tree.h"
+
+namespace plat::user {
+
+namespace {
+
+// The desktop asks to close: the platform's close command, which the window
+// may refuse as it refuses the keyboard's.
+void CloseRequested(HWND window) {
+    Window* w = Find(window);
+    if (w && !w->isChild() && !IsDesktop(window)) PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// Without a display the program must end: every window is asked to close
+// (so each releases what it holds) and the message loop is told to end.
+void DisplayLost() {
+    for (HWND window : ZOrder()) PostMessage(window, WM_CLOSE, 0, 0);
+    PostQuitMessage(0);
+}
+
+}  // namespace
+
+std::string CharBytes(const std::string& utf8) { return plat::kernel::Utf8ToCp932(utf8).value_or(std::string()); }
+
+void HandleInput(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+    case Kind::KeyDown:
+    case Kind::KeyUp: HandleKey(event); break;
+    case Kind::Text: HandleText(event); break;
+    case Kind::MouseMove:
+    case Kind::ButtonDown:
+    case Kind::ButtonUp: HandleMouse(event); break;
+    case Kind::FocusLost: AppFocusLost(); break;
+    case Kind::FocusGained: AppFocusGained(); break;
+    case Kind::CloseRequest: CloseRequested(HWND(event.window)); break;
+    case Kind::DisplayLost: DisplayLost(); break;
+    }
+}
+
+}  // namespace plat::user

@@ -1,0 +1,100 @@
+#include "platform/user/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/open_sdl_backend.h"
+#include "platform/kernel/codepage_iconv.h"
+#include "platform/user/instance_lock.h"
+#include "platform/user/user.h"
+
+namespace plat {
+namespace {
+
+// What a run without a display shows on: the platform's classic VGA screen.
+constexpr int kHeadlessWidth = 640, kHeadlessHeight = 480;
+
+// The previous instance of a copy in another process: nonzero, and no
+// handle of ours, for it cannot be used for anything but asking.
+const HINSTANCE kOtherCopy{0xFFFF};
+
+std::size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;  // not a lead byte: taken alone, and refused by the conversion
+}
+
+std::string ToCp932(std::string_view utf8) {
+    if (auto whole = kernel::Utf8ToCp932(utf8)) return *whole;
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+        out += kernel::Utf8ToCp932(utf8.substr(at, n)).value_or("?");
+        at += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CommandLineOf(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return ToCp932(line);
+}
+
+std::unique_ptr<Backend> ChooseBackend(std::string& error) {
+    const char* forced = std::getenv("SORANE_BACKEND");
+    const std::string_view name = forced ? forced : "";
+    if (name == "headless") return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
+    if (!name.empty() && name != "sdl") {
+        error = "SORANE_BACKEND=" + std::string(name) + " names no backend (sdl or headless)";
+        return nullptr;
+    }
+    // Without a display there is nothing to save or configure: headless runs
+    // only on request, for tests and pictures, never as a silent fallback.
+    std::string why;
+    if (auto sdl = OpenSdlBackend(why)) return sdl;
+    error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
+    return nullptr;
+}
+
+int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine) {
+    const InstanceLock lock(module.moduleName);  // first, so two copies started together decide at once
+    std::string error;
+    std::unique_ptr<Backend> backend = ChooseBackend(error);
+    if (!backend) {
+        std::fprintf(stderr, "sorane: %s\n", error.c_str());
+        return kStartFailure;
+    }
+    SetBackend(std::move(backend));
+    int result = kStartFailure;
+    if (const HINSTANCE instance = LoadModuleImage(module)) {
+        std::string line = CommandLineOf(argc, argv);
+        std::vector<char> commandLine(line.begin(), line.end());
+        commandLine.push_back('\0');
+        try {
+            result = mainRoutine(instance, lock.anotherRuns() ? kOtherCopy : HINSTANCE(), commandLine.data(),
+                                 SW_SHOWNORMAL);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sorane: %s\n", e.what());
+            result = kStartFailure;
+        }
+        FreeModuleImage(instance);
+    } else {
+        std::fprintf(stderr, "sorane: the module cannot be loaded\n");
+    }
+    SetBackend(nullptr);
+    return result;
+}
+
+}  // namespace plat

@@ -1,0 +1,190 @@
+// Start-up: the command line, the choice of backend and the instance lock,
+// the last with real processes started side by side.
+#include "platform/user/startup.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/user/instance_lock.h"
+
+namespace plat::test {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    std::string out;
+    char buf[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02x", c);
+        out += buf;
+    }
+    return out;
+}
+
+std::string FromUtf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_.c_str(), old_->c_str(), 1) : unsetenv(name_.c_str()); }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+TEST(CommandLine, ArgumentsJoinedByBlanksInCp932) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string cp932;
+    };
+    const Case cases[] = {
+        {{"sorane"}, ""},
+        {{"sorane", "/s"}, "/s"},
+        {{"sorane", "/c", "x"}, "/c x"},
+        {{"sorane", "/s", ""}, "/s "},
+        {{"sorane", "a b"}, "a b"},
+        {{"sorane", FromUtf8(u8"ソラネ")}, "ソラネ"},  // the literal on the right is CP932
+        {{"sorane", FromUtf8(u8"日本😀x")}, "日本?x"},
+        {{"sorane", "\xFF" "a"}, "?a"},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        EXPECT_EQ(Hex(CommandLineOf(int(argv.size()), argv.data())), Hex(c.cp932)) << c.args.back();
+    }
+}
+
+TEST(ChooseBackend, ForcedUnknownOrMissingDisplay) {
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv x11("SDL_VIDEODRIVER", "x11");
+    struct Case {
+        const char* forced;
+        bool made;
+        int width;
+    };
+    for (const Case& c : {Case{"headless", true, 640}, Case{nullptr, false, 0}, Case{"sdl", false, 0},
+                          Case{"vga", false, 0}}) {
+        ScopedEnv env("SORANE_BACKEND", c.forced);
+        std::string error;
+        const auto backend = ChooseBackend(error);
+        ASSERT_EQ(backend != nullptr, c.made) << (c.forced ? c.forced : "-") << ": " << error;
+        if (backend)
+            EXPECT_EQ(backend->screenWidth(), c.width);
+        else
+            EXPECT_FALSE(error.empty());
+    }
+}
+
+// A probe process with a pipe on each side.
+struct Probe {
+    pid_t pid = -1;
+    int toChild = -1;
+    FILE* fromChild = nullptr;
+
+    static Probe Start(const std::vector<std::string>& args) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return {};
+        Probe p;
+        p.pid = fork();
+        if (p.pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        p.toChild = in[1];
+        p.fromChild = fdopen(out[0], "r");
+        return p;
+    }
+    std::string line() {
+        char buf[512] = {};
+        return fgets(buf, sizeof buf, fromChild) ? std::string(buf) : std::string();
+    }
+    // Lets the probe end and returns its exit code (-signal when killed).
+    int finish() {
+        if (toChild >= 0) close(toChild);
+        toChild = -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (fromChild) fclose(fromChild);
+        fromChild = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+};
+
+class InstanceLockTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(dir_); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("sorane-lock-" + std::to_string(getpid()));
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.c_str()};
+    ScopedEnv backend_{"SORANE_BACKEND", "headless"};
+};
+
+TEST_F(InstanceLockTest, OfTwoCopiesStartedTogetherExactlyOneIsFirst) {
+    for (int round = 0; round < 5; ++round) {
+        Probe a = Probe::Start({INSTANCE_PROBE, "/s"});
+        Probe b = Probe::Start({INSTANCE_PROBE, "/s"});
+        const std::string lineA = a.line(), lineB = b.line();
+        const bool aFirst = lineA.find("previous=0") != std::string::npos;
+        const bool bFirst = lineB.find("previous=0") != std::string::npos;
+        EXPECT_NE(aFirst, bFirst) << lineA << lineB;
+        EXPECT_NE(lineA.find("instance=1 "), std::string::npos) << lineA;
+        EXPECT_EQ(a.finish(), 5);
+        EXPECT_EQ(b.finish(), 5);
+    }
+}
+
+TEST_F(InstanceLockTest, MainRoutineGetsTheStartArguments) {
+    Probe p = Probe::Start({INSTANCE_PROBE, "-c", FromUtf8(u8"設定")});
+    EXPECT_EQ(p.line(), "instance=1 previous=0 show=1 line=" + Hex("-c 設定") + "\n");
+    EXPECT_EQ(p.finish(), 5);
+}
+
+TEST_F(InstanceLockTest, ACrashedCopyLeavesNoLockBehind) {
+    Probe first = Probe::Start({INSTANCE_PROBE, "/s"});
+    ASSERT_NE(first.line().find("previous=0"), std::string::npos);
+    Probe second = Probe::Start({INSTANCE_PROBE, "/s"});
+    EXPECT_NE(second.line().find("previous=1"), std::string::npos);
+    kill(first.pid, SIGKILL);
+    EXPECT_EQ(first.finish(), -SIGKILL);
+    EXPECT_EQ(second.finish(), 5);
+    Probe third = Probe::Start({INSTANCE_PROBE, "/s"});
+    EXPECT_NE(third.line().find("previous=0"), std::string::npos);
+    EXPECT_EQ(third.finish(), 5);
+}
+
+TEST_F(InstanceLockTest, LockFileLiesInTheRuntimeDirectoryElseTheWindowsDirectory) {
+    EXPECT_EQ(InstanceLock::PathFor("ソラネ"), (dir_ / FromUtf8(u8"ソラネ.lock")).string());
+    EXPECT_EQ(InstanceLock::PathFor("a/b"), (dir_ / "a_b.lock").string());
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv windir("SORANE_WINDIR", dir_.c_str());
+    EXPECT_EQ(InstanceLock::PathFor("PROBE"), (dir_ / "PROBE.lock").string());
+}
+
+TEST_F(InstanceLockTest, AnUnwritableLockPlaceMeansNoOtherCopy) {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir_ / "missing" / "deeper").c_str());
+    const InstanceLock lock("PROBE");
+    EXPECT_FALSE(lock.anotherRuns());
+}
+
+}  // namespace
+}  // namespace plat::test
