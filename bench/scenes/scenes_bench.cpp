@@ -1,0 +1,66 @@
+// One tick of each scene on a screen-sized memory context. Goal: the worst
+// tick stays under 5 ms at 3840 x 2160.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "crab_pictures.h"
+#include "scene_screen.h"
+#include "scenes/crab_battle.h"
+#include "scenes/fireworks.h"
+
+namespace {
+
+// A tick on which the formation moves as well as the urchin, the crab
+// battle's most expensive kind.
+void CrabBattleMoveTick(benchmark::State& state)
+{
+    CrabModule module;
+    SceneScreen screen(int(state.range(0)), int(state.range(1)), module.instance());
+    LoadCrabSlots();
+    srand(1);
+    for (int tick = 0; tick < 12; ++tick) CrabBattleTick(HWND(), 0);  // the urchin is in flight
+    for (auto _ : state) {
+        crabBattleState.moveCountdown = 0;
+        CrabBattleTick(HWND(), 0);
+    }
+}
+
+// Five bursts of the largest size, each drawing its 300 lines, then the
+// full-screen copy.
+void FireworksFiveBurstsTick(benchmark::State& state)
+{
+    int width = int(state.range(0)), height = int(state.range(1));
+    SceneScreen screen(width, height);
+    srand(1);
+    for (auto _ : state) {
+        for (int k = 0; k < burstSlotCount; ++k) {
+            fireworksState.burstX[k] = short(width / 6 * (k + 1));
+            fireworksState.burstY[k] = short(height / 2);
+            fireworksState.burstAge[k] = 31;
+            fireworksState.burstLimit[k] = 32;
+        }
+        FireworksTick(HWND());
+    }
+}
+
+// A tick with no burst alive: clearing the buffer and the copy.
+void FireworksIdleTick(benchmark::State& state)
+{
+    SceneScreen screen(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        fireworksState = {};  // every slot free: the buffer is cleared
+        FireworksTick(HWND());
+    }
+}
+
+void Screens(benchmark::internal::Benchmark* b)
+{
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+BENCHMARK(CrabBattleMoveTick)->Apply(Screens);
+BENCHMARK(FireworksFiveBurstsTick)->Apply(Screens);
+BENCHMARK(FireworksIdleTick)->Apply(Screens);

@@ -1,0 +1,3 @@
+#include "host/scene_context.h"
+
+SceneContext sceneContext;

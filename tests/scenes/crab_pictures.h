@@ -1,0 +1,52 @@
+// The crab battle's pictures for tests, as a module of their own. Each 16 x 16
+// cell of a formation picture holds a 4 x 4 block in the cell's colour: at
+// (2, 2) in pose A ("ｲﾝﾍﾞｰﾀﾞｰG") and at (8, 8) in pose B ("ｲﾝﾍﾞｰﾀﾞｰH"). The
+// urchin ("ｳﾆ") is an 8 x 8 block in the middle of its 16 x 16 picture.
+#pragma once
+
+#include <vector>
+
+#include "platform/kernel/module.h"
+#include "platform/win16.h"
+
+enum Pose { PoseA, PoseB };
+
+struct CrabPictureSet {
+    bool formationA = true;
+    bool formationB = true;
+    bool urchin = true;
+};
+
+class CrabModule {
+public:
+    explicit CrabModule(CrabPictureSet pictures = {});
+    ~CrabModule();
+    CrabModule(const CrabModule&) = delete;
+    CrabModule& operator=(const CrabModule&) = delete;
+
+    HINSTANCE instance() const { return instance_; }
+
+private:
+    std::vector<std::vector<unsigned char>> pictures_;
+    std::vector<plat::ResourceEntry> entries_;
+    plat::ModuleImage image_{};
+    HINSTANCE instance_;
+};
+
+// Loads the pictures into their slots, as the scene host does when the saver
+// window is created.
+void LoadCrabSlots();
+
+COLORREF CellColour(int cell);
+COLORREF UrchinColour();
+
+// The cells that the screen shows in `pose` at the formation's present place.
+std::vector<int> ShownCells(int pose);
+std::vector<int> AllCellsBut(int missing);  // -1: all sixteen
+// Whether the formation picture in `slot` (0 pose A, 1 pose B) still holds the
+// creature of `cell`; a knocked-out cell is blacked out in the picture itself.
+bool PictureHoldsCell(int slot, int cell);
+
+// On-screen pixels of one cell block and of the urchin block.
+inline constexpr int cellBlockPixels = 8 * 8;
+inline constexpr int urchinBlockPixels = 16 * 16;

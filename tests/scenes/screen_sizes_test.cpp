@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "crab_pictures.h"
+#include "scene_test.h"
+#include "scenes/crab_battle.h"
+#include "scenes/fireworks.h"
+
+namespace {
+
+struct ScreenCase {
+    int width, height;
+    int ticks;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
+// Screens smaller than a scene's random ranges, and the largest one.
+class ScreenSizes : public SceneTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenSizes, ScenesRunWithoutFaultsAndWithoutLeavingObjects)
+{
+    const ScreenCase& c = GetParam();
+    CrabModule module;
+    screen.emplace(c.width, c.height, module.instance());
+    LoadCrabSlots();
+    plat::ObjectCounts open = plat::LiveObjects();
+    srand(1);
+    for (int tick = 0; tick < c.ticks; ++tick) {
+        CrabBattleTick(HWND(), 1);
+        FireworksTick(HWND());
+    }
+    EXPECT_EQ(plat::LiveObjects(), open) << plat::LiveObjects().describe();
+    screen.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes,
+                         ::testing::Values(ScreenCase{1, 1, 400}, ScreenCase{100, 100, 400}, ScreenCase{200, 150, 400},
+                                           ScreenCase{256, 256, 400}, ScreenCase{257, 257, 400},
+                                           ScreenCase{7680, 4320, 40}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
