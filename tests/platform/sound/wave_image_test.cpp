@@ -118,7 +118,8 @@ TEST(WaveImage, ReadsNoFurtherThanTheHeaderSays) {
 
 TEST(WaveImage, SkipsOtherChunksWithTheirPadding) {
     const WaveSpec spec{1, 2, 16, 22050, 9};
-    const auto wave = Parse(Riff({Chunk("LIST", {1, 2, 3}), FmtChunk(spec), Chunk("junk", {9}), DataChunk(spec)}));
+    const auto image = Riff({Chunk("LIST", {1, 2, 3}), FmtChunk(spec), Chunk("junk", {9}), DataChunk(spec)});
+    const auto wave = Parse(image);  // points into image
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->frames(), 9u);
     EXPECT_EQ(wave->samples[1], 7);  // the data chunk's own bytes
