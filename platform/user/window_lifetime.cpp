@@ -4,6 +4,7 @@
 #include "platform/user/focus.h"
 #include "platform/user/key_text.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/system_menu.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_class.h"
 #include "platform/user/window_dc.h"
@@ -45,6 +46,7 @@ void Release(HWND window) {
     KillTimersOf(window);
     ForgetMessagesFor(window);
     ForgetKeyTextOf(window);
+    ForgetSystemMenuOf(window);
     if (Window* w = Find(window)) {
         DeleteDCsOf(*w);
         Unlink(*w);

@@ -7,6 +7,7 @@
 
 #ifdef SORANE_HAVE_X11
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace plat::sdl {
@@ -20,6 +21,16 @@ namespace {
     _exit(kDisplayLostExit);  // not exit(): its clean-up would talk to the dead server
 }
 
+XErrorHandler& OtherErrors() {
+    static XErrorHandler handler = nullptr;
+    return handler;
+}
+
+int StaleWakeup(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return OtherErrors() ? OtherErrors()(display, error) : 0;
+}
+
 }  // namespace
 #endif
 
@@ -27,6 +38,13 @@ void EndCleanlyWhenTheDisplayGoes() {
 #ifdef SORANE_HAVE_X11
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(DisplayGone);
+#endif
+}
+
+void ForgiveStaleWakeups() {
+#ifdef SORANE_HAVE_X11
+    XErrorHandler previous = XSetErrorHandler(StaleWakeup);
+    if (previous != StaleWakeup) OtherErrors() = previous;
 #endif
 }
 

@@ -11,4 +11,11 @@ inline constexpr int kDisplayLostExit = 2;
 // and ends the process with kDisplayLostExit. Elsewhere it does nothing.
 void EndCleanlyWhenTheDisplayGoes();
 
+// For SDL on X11, to be called before SDL starts: SDL wakes its waiting
+// loop by a message that a connection of its own sends to the newest window,
+// which may have been destroyed meanwhile (a dropped list, a message box).
+// The server's BadWindow for that message is no fault of the program and no
+// longer ends it; every other X error goes on to the handler there was.
+void ForgiveStaleWakeups();
+
 }  // namespace plat::sdl

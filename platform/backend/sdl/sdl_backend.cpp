@@ -31,6 +31,7 @@ void SetHints() {
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
     SetHints();
+    sdl::ForgiveStaleWakeups();  // first, so that SDL keeps it beneath its own and puts it back as it ends
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         error = SDL_GetError();
         return nullptr;
@@ -190,8 +191,12 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
         now.push_back(std::move(d));
     }
     desktop_ = std::move(now);  // windows no longer shown are destroyed here
-    if (reordered)
+    if (reordered) {
         for (const Desktop& d : desktop_) SDL_RaiseWindow(d.sdl->get());
+        // The keyboard goes with the top window; else a window that goes (a
+        // dropped list, a menu) takes it along and nothing has it.
+        if (!desktop_.empty()) SDL_SetWindowInputFocus(desktop_.back().sdl->get());
+    }
 }
 
 SDL_Window* SdlBackend::monitorWindow(std::size_t monitor) const {
