@@ -1,0 +1,13 @@
+// The screen saver's program: "sorane /s" saves the screen, "sorane /c"
+// configures it. Start-up makes the module instance from the module's image
+// and hands SaverMain the start arguments.
+#include "host/saver_exports.h"
+#include "host/saver_main.h"
+#include "platform/user/startup.h"
+#include "sorane_resources.h"
+
+int main(int argc, char** argv)
+{
+    RegisterSaverExports();
+    return plat::RunProgram(argc, argv, kSoraneModule, SaverMain);
+}

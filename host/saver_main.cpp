@@ -1,0 +1,86 @@
+#include "host/saver_main.h"
+
+#include "host/scene_context.h"
+#include "platform/user/dialog.h"
+#include "settings/config_dialog.h"
+
+char settingsSection[40];
+UINT helpMessage;
+HOOKPROC hookThunk;
+HOOKPROC nextHook;
+
+namespace {
+
+// The pen extension's RegisterPenApp(flags, register).
+using PenRegistrationProc = void (*)(WORD flags, BOOL doRegister);
+
+bool IsCommand(LPCSTR commandLine, LPCSTR slashForm, LPCSTR dashForm, LPCSTR bareForm)
+{
+    return lstrcmpi(commandLine, slashForm) == 0 || lstrcmpi(commandLine, dashForm) == 0 ||
+           lstrcmpi(commandLine, bareForm) == 0;
+}
+
+int RunMessageLoop()
+{
+    MSG message;
+    while (GetMessage(&message, HWND(), 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return message.wParam;
+}
+
+}  // namespace
+
+int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, [[maybe_unused]] int showCommand)
+{
+    sceneContext.instance = instance;
+
+    HINSTANCE penModule(WORD(GetSystemMetrics(SM_PENWINDOWS)));
+    auto registerPenApp = reinterpret_cast<PenRegistrationProc>(GetProcAddress(penModule, "RegisterPenApp"));
+    if (registerPenApp)
+        registerPenApp(1, TRUE);
+
+    LoadString(sceneContext.instance, 1007, settingsSection, sizeof settingsSection);
+    helpMessage = RegisterWindowMessage(settingsSection);
+    // Installed in both modes: the settings dialog wants F1 as much as the prompt.
+    if (helpMessage) {
+        hookThunk = MakeProcInstance(HELPMESSAGEFILTERHOOKFUNCTION, sceneContext.instance);
+        nextHook = SetWindowsHook(WH_MSGFILTER, hookThunk);
+    }
+
+    int result;
+    if (IsCommand(commandLine, "/s", "-s", "s"))
+        result = CreateSaverWindow(sceneContext.instance, previousInstance) ? RunMessageLoop() : 0;
+    else if (IsCommand(commandLine, "/c", "-c", "c"))
+        result = ShowSettingsDialog(sceneContext.instance, TRUE);
+    else
+        result = ShowSettingsDialog(sceneContext.instance, FALSE);
+
+    if (registerPenApp)
+        registerPenApp(1, FALSE);
+    if (helpMessage) {
+        UnhookWindowsHook(WH_MSGFILTER, hookThunk);
+        FreeProcInstance(hookThunk);
+    }
+    return result;
+}
+
+BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner)
+{
+    DLGPROC dialogProc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance);
+    if (!dialogProc)
+        return 0;
+    HWND owner = withOwner ? GetActiveWindow() : HWND();
+    if (PrepareDialogClasses(instance)) {
+        sceneContext.saverWindow = HWND();
+        DialogBox(instance, MAKEINTRESOURCE(2003), owner, dialogProc);
+    }
+    FreeProcInstance(dialogProc);
+    return 1;
+}
+
+BOOL PrepareDialogClasses([[maybe_unused]] HINSTANCE instance)
+{
+    return 1;
+}

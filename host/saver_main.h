@@ -1,0 +1,35 @@
+// Start-up: the program's main routine, which saves the screen or runs the
+// settings dialog as the command line says, the saver window, and the F1
+// help hook of the program's dialogs.
+#pragma once
+
+#include "platform/win16.h"
+
+// String 1007: the section of every setting, and the help message's name.
+extern char settingsSection[40];
+// What RegisterWindowMessage gave for settingsSection; 0 when it failed.
+extern UINT helpMessage;
+// The hook's procedure instance, and the next hook of the message-filter chain.
+extern HOOKPROC hookThunk;
+extern HOOKPROC nextHook;
+
+// "/s", "-s" or "s" (any case) saves the screen: 0 when the saver ran and
+// closed, or could not start. "/c", "-c" or "c" runs the settings dialog
+// owned by the active window, anything else without owner: 1, or 0 when the
+// dialog could not be offered.
+int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+// Registers "WindowsScreenSaverClass" and creates the top-most full-screen
+// saver window; 0 when another copy runs or either step fails.
+BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance);
+
+// Runs dialog 2003 modally; 0 when its procedure instance cannot be made.
+BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner);
+
+// Registers the window classes of the settings dialog's own controls. It
+// uses none, so there is nothing to register: always 1, go ahead.
+BOOL PrepareDialogClasses(HINSTANCE instance);
+
+// The message-filter hook: F1 in any of the program's dialogs posts
+// helpMessage to the dialog's top-level window and is consumed.
+LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM message);

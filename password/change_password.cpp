@@ -1,0 +1,177 @@
+#include "password/change_password.h"
+
+#include "host/saver_main.h"
+#include "password/scramble.h"
+#include "password/stored_password.h"
+#include "platform/user/dialog.h"
+#include "settings/resource_strings.h"
+
+HWND oldPasswordEdit, newPasswordEdit, confirmPasswordEdit;
+HWND oldPasswordLabel, newPasswordLabel, confirmPasswordLabel;
+HWND changeOkButton;
+char storedPassword[passwordBufferSize];
+BOOL helpOpened;
+BOOL changeImeWasEnabled;
+
+namespace {
+
+void EnableNewPasswordFields(BOOL enable)
+{
+    EnableWindow(newPasswordEdit, enable);
+    EnableWindow(newPasswordLabel, enable);
+    EnableWindow(confirmPasswordEdit, enable);
+    EnableWindow(confirmPasswordLabel, enable);
+}
+
+// Changing, when a password is stored: the new fields wait for the old one.
+// Setting, when none is: there is no old one, and Enter cancels until a new
+// one is typed.
+void StartChanging(HWND dialog)
+{
+    oldPasswordEdit = GetDlgItem(dialog, oldPasswordEditId);
+    newPasswordEdit = GetDlgItem(dialog, newPasswordEditId);
+    confirmPasswordEdit = GetDlgItem(dialog, confirmPasswordEditId);
+    changeOkButton = GetDlgItem(dialog, IDOK);
+    oldPasswordLabel = GetDlgItem(dialog, oldPasswordLabelId);
+    newPasswordLabel = GetDlgItem(dialog, newPasswordLabelId);
+    confirmPasswordLabel = GetDlgItem(dialog, confirmPasswordLabelId);
+    PostMessage(oldPasswordEdit, EM_LIMITTEXT, passwordBufferSize - 1, 0);
+    PostMessage(newPasswordEdit, EM_LIMITTEXT, passwordBufferSize - 1, 0);
+    PostMessage(confirmPasswordEdit, EM_LIMITTEXT, passwordBufferSize - 1, 0);
+    ReadStoredPassword(storedPassword);
+    if (storedPassword[0]) {
+        EnableNewPasswordFields(FALSE);
+        SetFocus(oldPasswordEdit);
+    } else {
+        EnableWindow(oldPasswordEdit, FALSE);
+        EnableWindow(oldPasswordLabel, FALSE);
+        SendMessage(dialog, DM_SETDEFID, IDCANCEL, 0);
+        EnableWindow(changeOkButton, FALSE);
+        SetFocus(newPasswordEdit);
+    }
+}
+
+// The input method stays off while a password is typed.
+void SwitchInputMethod(WORD notification)
+{
+    if (notification == EN_SETFOCUS)
+        changeImeWasEnabled = WINNLSEnableIME(HWND(), FALSE);
+    else if (notification == EN_KILLFOCUS && changeImeWasEnabled)
+        WINNLSEnableIME(HWND(), TRUE);
+}
+
+void OldPasswordNotice(HWND dialog, WORD notification)
+{
+    SwitchInputMethod(notification);
+    char entry[passwordBufferSize];
+    GetDlgItemText(dialog, oldPasswordEditId, entry, sizeof entry);
+    EnableNewPasswordFields(entry[0] != 0);
+}
+
+void NewPasswordNotice(HWND dialog, WORD notification)
+{
+    SwitchInputMethod(notification);
+    char entry[passwordBufferSize];
+    GetDlgItemText(dialog, newPasswordEditId, entry, sizeof entry);
+    if (storedPassword[0]) {
+        EnableWindow(changeOkButton, TRUE);
+        return;
+    }
+    SendMessage(dialog, DM_SETDEFID, entry[0] ? IDOK : IDCANCEL, 0);
+    EnableWindow(changeOkButton, entry[0] != 0);
+}
+
+void QuitHelp(HWND dialog)
+{
+    if (helpOpened)
+        WinHelp(dialog, helpFile, HELP_QUIT, 0);
+}
+
+// The old password is checked before the new pair is compared.
+BOOL TakeNewPassword(HWND dialog)
+{
+    char oldEntry[passwordBufferSize];
+    char newEntry[passwordBufferSize];
+    char confirmation[passwordBufferSize];
+    GetDlgItemText(dialog, oldPasswordEditId, oldEntry, sizeof oldEntry);
+    ScramblePassword(oldEntry);
+    GetDlgItemText(dialog, newPasswordEditId, newEntry, sizeof newEntry);
+    GetDlgItemText(dialog, confirmPasswordEditId, confirmation, sizeof confirmation);
+
+    if (storedPassword[0] && lstrcmpi(storedPassword, oldEntry) != 0) {
+        MessageBox(dialog, wrongOldPasswordText, changePasswordCaption, MB_OK | MB_ICONHAND);
+        SetDlgItemText(dialog, newPasswordEditId, "");
+        SetDlgItemText(dialog, confirmPasswordEditId, "");
+        // Emptying the old field closes the new ones again.
+        SetDlgItemText(dialog, oldPasswordEditId, "");
+        SetFocus(oldPasswordEdit);
+        return 0;
+    }
+    // Compared as typed, ignoring case: the stored form is upper-cased anyway.
+    if (lstrcmpi(newEntry, confirmation) != 0) {
+        MessageBox(dialog, passwordMismatchText, changePasswordCaption, MB_OK | MB_ICONHAND);
+        SetDlgItemText(dialog, newPasswordEditId, "");
+        SetDlgItemText(dialog, confirmPasswordEditId, "");
+        SetFocus(newPasswordEdit);
+        return 0;
+    }
+
+    EndDialog(dialog, 1);
+    ScramblePassword(newEntry);
+    WritePrivateProfileString(passwordSection, passwordKey, newEntry, profileFile);
+    QuitHelp(dialog);
+    return 1;
+}
+
+void OpenHelp(HWND dialog)
+{
+    helpOpened = WinHelp(dialog, helpFile, HELP_CONTEXT, passwordHelpContext);
+    if (!helpOpened)
+        MessageBox(dialog, helpMemoryText, "ソラネ", MB_OK);
+}
+
+BOOL Command(HWND dialog, WPARAM id, WORD notification)
+{
+    switch (id) {
+    case oldPasswordEditId:
+        OldPasswordNotice(dialog, notification);
+        return 0;
+    case newPasswordEditId:
+        NewPasswordNotice(dialog, notification);
+        return 0;
+    case confirmPasswordEditId:
+        SwitchInputMethod(notification);
+        return 0;
+    case IDOK:
+        return TakeNewPassword(dialog);
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        QuitHelp(dialog);
+        return 0;
+    case passwordHelpButtonId:
+        OpenHelp(dialog);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // F1, through the help hook; its number is only known at run time.
+    if (helpMessage && message == helpMessage) {
+        OpenHelp(dialog);
+        return 0;
+    }
+    switch (message) {
+    case WM_INITDIALOG:
+        StartChanging(dialog);
+        return 0;
+    case WM_COMMAND:
+        return Command(dialog, wParam, HIWORD(lParam));
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,198 @@
+#include "settings/config_dialog.h"
+
+#include <cstring>
+
+#include "host/saver_main.h"
+#include "host/scene_context.h"
+#include "password/change_password.h"
+#include "platform/user/dialog.h"
+#include "settings/balloon_dialog.h"
+#include "settings/load_settings.h"
+#include "settings/resource_strings.h"
+
+SaverSettings dialogSettings;
+HWND balloonButton;
+HWND soundCheck;
+HWND pictureDirEdit;
+HWND okButton;
+
+namespace {
+
+constexpr char checkCaption[] = "ソラネ設定";
+
+void StartConfiguring(HWND dialog)
+{
+    LoadResourceStrings();
+    LoadSettings(FillSceneList, dialog, &dialogSettings);
+    SendDlgItemMessage(dialog, protectCheckId, BM_SETCHECK, dialogSettings.passwordProtected != 0, 0);
+    EnableWindow(GetDlgItem(dialog, setPasswordButtonId), dialogSettings.passwordProtected != 0);
+    SendDlgItemMessage(dialog, soundCheckId, BM_SETCHECK, dialogSettings.soundOn != 0, 0);
+    SendDlgItemMessage(dialog, pictureDirEditId, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(dialogSettings.pictureDir));
+    balloonButton = GetDlgItem(dialog, balloonButtonId);
+    soundCheck = GetDlgItem(dialog, soundCheckId);
+    pictureDirEdit = GetDlgItem(dialog, pictureDirEditId);
+    okButton = GetDlgItem(dialog, IDOK);
+}
+
+// Each scene's own settings are open only while that scene is chosen.
+void ApplyEnablingRules(short sceneId)
+{
+    EnableWindow(balloonButton, sceneId == Balloons);
+    EnableWindow(soundCheck, sceneId == CrabBattle || sceneId == Balloons);
+    EnableWindow(pictureDirEdit, sceneId == PictureShow);
+}
+
+BOOL TakeSettings(HWND dialog)
+{
+    if (dialogSettings.sceneId == PictureShow && CheckPictureDir(dialog, dialogSettings.pictureDir) != 0)
+        return 0;
+    LRESULT item = SendDlgItemMessage(dialog, sceneListId, CB_GETCURSEL, 0, 0);
+    if (item != CB_ERR)
+        SendDlgItemMessage(dialog, sceneListId, CB_GETLBTEXT, WPARAM(item),
+                           reinterpret_cast<LPARAM>(dialogSettings.sceneName));
+    dialogSettings.passwordProtected = short(IsDlgButtonChecked(dialog, protectCheckId));
+    WritePrivateProfileString(settingsSection, sceneNameKey, dialogSettings.sceneName, profileFile);
+    WriteSettingNumber(protectKey, dialogSettings.passwordProtected);
+    dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, soundCheckId));
+    WriteSettingNumber(soundKey, dialogSettings.soundOn);
+    WritePrivateProfileString(settingsSection, pictureDirKey, dialogSettings.pictureDir, profileFile);
+    EndDialog(dialog, 1);
+    return 1;
+}
+
+// A switch read back from a hand-edited profile may hold any number; as a
+// flag it flips between 0 and 1, so that a stored 2 can still be switched off.
+short Flipped(short flag)
+{
+    return flag ? 0 : 1;
+}
+
+void FlipProtection(HWND dialog)
+{
+    dialogSettings.passwordProtected = Flipped(dialogSettings.passwordProtected);
+    CheckDlgButton(dialog, protectCheckId, dialogSettings.passwordProtected);
+    EnableWindow(GetDlgItem(dialog, setPasswordButtonId), dialogSettings.passwordProtected);
+}
+
+// Runs a sub-dialog owned by this one and hands the focus back to OK; false
+// when its procedure instance cannot be made, and nothing happened.
+bool RunSubDialog(HWND dialog, int templateId, DLGPROC proc)
+{
+    DLGPROC thunk = MakeProcInstance(proc, sceneContext.instance);
+    if (!thunk)
+        return false;
+    DialogBox(sceneContext.instance, MAKEINTRESOURCE(templateId), dialog, thunk);
+    FreeProcInstance(thunk);
+    SendMessage(dialog, WM_NEXTDLGCTL, okButton.value, 1);
+    return true;
+}
+
+BOOL Command(HWND dialog, WPARAM id)
+{
+    switch (id) {
+    case IDOK:
+        return TakeSettings(dialog);
+    case IDCANCEL:
+        // What the sub-dialogs wrote stays written.
+        EndDialog(dialog, 0);
+        return 1;
+    case protectCheckId:
+        FlipProtection(dialog);
+        return 0;
+    case setPasswordButtonId:
+        RunSubDialog(dialog, 2000, DLGCHANGEPASSWORD);
+        return 0;
+    case helpCommandId:
+        ShowHelpPlaceholder(dialog);
+        return 0;
+    case soundCheckId:
+        // The automatic check box shows the change by itself.
+        dialogSettings.soundOn = Flipped(dialogSettings.soundOn);
+        return 0;
+    case balloonButtonId:
+        // The balloon dialog may have switched the sound.
+        if (RunSubDialog(dialog, 2005, BalloonDialogProc))
+            CheckDlgButton(dialog, soundCheckId, dialogSettings.soundOn != 0);
+        return 0;
+    default:
+        // The scene list's and the directory field's notifications: the
+        // stored settings again, the scene from the selection, and the rules.
+        LoadSettings(TakeSceneChoice, dialog, &dialogSettings);
+        ApplyEnablingRules(dialogSettings.sceneId);
+        return 0;
+    }
+}
+
+// The last character decides, not the last byte: "ソ" ends in 0x5C too.
+bool EndsInBackslash(LPCSTR text, LPCSTR end)
+{
+    LPCSTR last = AnsiPrev(text, end);
+    return last + 1 == end && *last == '\\';
+}
+
+}  // namespace
+
+void WriteSettingNumber(LPCSTR key, UINT value)
+{
+    char text[8];
+    wsprintf(text, "%u", value);
+    WritePrivateProfileString(settingsSection, key, text, profileFile);
+}
+
+int CheckPictureDir(HWND dialog, LPSTR pictureDir)
+{
+    WORD size = 255;  // EM_GETLINE finds the buffer's size in its first word
+    std::memcpy(pictureDir, &size, sizeof size);
+    int copied = int(SendDlgItemMessage(dialog, pictureDirEditId, EM_GETLINE, 0, reinterpret_cast<LPARAM>(pictureDir)));
+    pictureDir[copied] = 0;
+    if (copied == 0) {
+        MessageBox(dialog, "このスクリーンセーバーのビットマップを表示します。", checkCaption, MB_OK);
+        return 0;
+    }
+
+    LPSTR end = pictureDir + copied;
+    LPSTR last = AnsiPrev(pictureDir, end);
+    // The cut at 255 bytes may leave the first half of a double-byte
+    // character, which a backslash behind it would complete.
+    if (last + 1 == end && IsDBCSLeadByte(BYTE(*last))) {
+        *last = 0;
+        end = last;
+    }
+    if (!EndsInBackslash(pictureDir, end))
+        lstrcat(pictureDir, "\\");
+
+    char pattern[256 + 5 + 1];
+    wsprintf(pattern, "%s*.bmp", pictureDir);
+    find_t found;
+    if (_dos_findfirst(pattern, _A_NORMAL, &found) != 0) {
+        char message[256 + 45 + 1];
+        wsprintf(message, "%sには\nビットマップファイル(.bmp)はありません。", pictureDir);
+        MessageBox(dialog, message, checkCaption, MB_OK);
+        return -1;
+    }
+    _dos_findclose(&found);
+    return 0;
+}
+
+void ShowHelpPlaceholder(HWND dialog)
+{
+    MessageBox(dialog, "WinHelp()呼び出しをここに挿入してください。", "ソラネ", MB_OK);
+}
+
+BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, [[maybe_unused]] LPARAM lParam)
+{
+    // The help hook's message has no fixed number; 0 means it was not registered.
+    if (helpMessage && message == helpMessage) {
+        ShowHelpPlaceholder(dialog);
+        return 0;
+    }
+    switch (message) {
+    case WM_INITDIALOG:
+        StartConfiguring(dialog);
+        return 1;
+    case WM_COMMAND:
+        return Command(dialog, wParam);
+    default:
+        return 0;
+    }
+}

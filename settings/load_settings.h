@@ -1,0 +1,27 @@
+// Reading the settings from the profile file, and, for the settings dialog,
+// filling its scene list or taking the scene chosen there.
+#pragma once
+
+#include "platform/win16.h"
+#include "settings/saver_settings.h"
+
+enum SettingsMode : short {
+    ProfileOnly = 0,
+    FillSceneList = 1,
+    TakeSceneChoice = 2,
+};
+
+// Keys of the settings section (settingsSection); the protection key's name
+// is string 1000, protectKey.
+inline constexpr char sceneNameKey[] = "スクリーン設定";
+inline constexpr char soundKey[] = "サウンド";
+inline constexpr char pictureDirKey[] = "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ";
+inline constexpr char balloonSpeedKey[] = "Balloonのｽﾋﾟｰﾄﾞ";
+inline constexpr char defaultPictureDir[] = "\\windows\\";
+
+// The settings dialog's scene list, a combo box.
+inline constexpr int sceneListId = 1016;
+
+// Needs settingsSection, profileFile and protectKey loaded. `dialog` is 0 for
+// ProfileOnly; the two other modes work on its scene list.
+void LoadSettings(SettingsMode mode, HWND dialog, SaverSettings* settings);

@@ -1,0 +1,32 @@
+// The balloon settings dialog (2005) on its own, on the real backend. The
+// settings dialog opens it only for the balloon scene, which its list does
+// not offer yet; this runs the same dialog with the settings of the profile
+// so that it can be used and pictured end to end. Exits with its result.
+#include "host/saver_main.h"
+#include "host/scene_context.h"
+#include "platform/user/dialog.h"
+#include "platform/user/startup.h"
+#include "settings/balloon_dialog.h"
+#include "settings/config_dialog.h"
+#include "settings/load_settings.h"
+#include "settings/resource_strings.h"
+#include "sorane_resources.h"
+
+namespace {
+
+int ShowBalloonDialog(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    sceneContext.instance = instance;
+    LoadString(instance, 1007, settingsSection, sizeof settingsSection);
+    LoadResourceStrings();
+    LoadSettings(ProfileOnly, HWND(), &dialogSettings);
+    dialogSettings.balloonSpeed = short(GetPrivateProfileInt(settingsSection, balloonSpeedKey, 2, profileFile));
+    return DialogBox(instance, MAKEINTRESOURCE(2005), HWND(), BalloonDialogProc);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return plat::RunProgram(argc, argv, kSoraneModule, ShowBalloonDialog);
+}

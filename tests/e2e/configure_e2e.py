@@ -1,0 +1,389 @@
+#!/usr/bin/env python3
+"""End-to-end: configuring ソラネ on a real X server (Xvfb), as a person would.
+
+Runs `sorane /c` through the SDL backend, finds its dialogs by their titles,
+clicks their controls where their dialog units put them, types and presses
+Tab, Enter and Escape with xdotool, then checks sorane.ini and what the next
+`sorane /s` does. Exit code 77 means skipped: Xvfb or xdotool is missing.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from run_e2e import SKIP, Failure, Shot, Xvfb, check, run  # noqa: E402
+
+SCREEN_W, SCREEN_H = 1024, 768
+UNIT = 2                        # pixels per dialog unit, across and down
+CLIENT_LEFT, CLIENT_TOP = 4, 24  # a dialog's client area inside its window: frame, caption
+BLACK, WHITE, FACE = (0, 0, 0), (255, 255, 255), (192, 192, 192)
+
+SETTINGS, CHANGE, BALLOON = "ソラネの設定", "パスワードの設定", "Balloonの設定"
+SECTION, PASSWORDS = "ScreenSaver.Bomb", "スクリーン セーバー"
+
+# Controls by their place in dialog units: x, y, cx, cy.
+SCENE_LIST = (8, 6, 104, 67)
+SCENE_ARROW = (SCENE_LIST[0] + SCENE_LIST[2] - 8, 6, 8, 12)  # its drop-down button, at the right end
+OK = (125, 6, 55, 14)
+SOUND = (125, 65, 54, 10)
+SET_PASSWORD = (98, 118, 80, 14)
+PROTECT = (13, 105, 165, 10)
+
+
+class Program:
+    """sorane (or another program of ours) on the display, in the test's Windows directory."""
+
+    def __init__(self, binary, args, display, workdir, tag):
+        self.err_path = os.path.join(workdir, tag + ".err")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_")}
+        env.update({"DISPLAY": display, "SORANE_BACKEND": "sdl", "SORANE_SCALE": "1",
+                    "SORANE_WINDIR": os.path.join(workdir, "windows"), "SDL_AUDIODRIVER": "dummy",
+                    "XDG_RUNTIME_DIR": workdir})
+        self.display = display
+        self.err = open(self.err_path, "w")
+        self.proc = subprocess.Popen([binary, *args], env=env, stdout=subprocess.DEVNULL, stderr=self.err)
+
+    def shown(self, title):
+        """The visible X windows of that title. (xdotool's own search matches the
+        Latin-1 WM_NAME, which SDL fills with mangled bytes; the UTF-8 name is right.)"""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                               env=dict(os.environ, DISPLAY=self.display), capture_output=True, text=True)
+        ids = []
+        for window in found.stdout.split():
+            name = subprocess.run(["xdotool", "getwindowname", window], env=dict(os.environ, DISPLAY=self.display),
+                                  capture_output=True, text=True).stdout.strip()
+            if name == title:
+                ids.append(window)
+        return ids
+
+    def window(self, title, timeout=10.0):
+        """The X window of that title: its left, top, width and height."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            check(self.proc.poll() is None, f"ended ({self.proc.returncode}) before {title!r} showed")
+            ids = self.shown(title)
+            if ids:
+                shell = run(["xdotool", "getwindowgeometry", "--shell", ids[-1]], self.display)
+                geometry = dict(line.split("=") for line in shell.split())
+                time.sleep(0.2)  # painted
+                return Dialog(self.display, *(int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")))
+            time.sleep(0.05)
+        raise Failure(f"no window {title!r} within {timeout} s")
+
+    def gone(self, title, timeout=5.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if not self.shown(title):
+                return
+            time.sleep(0.05)
+        raise Failure(f"{title!r} is still shown after {timeout} s")
+
+    def key(self, *keys):
+        for k in keys:
+            run(["xdotool", "key", k], self.display)
+            time.sleep(0.05)
+
+    def type(self, text):
+        run(["xdotool", "type", "--delay", "30", text], self.display)
+        time.sleep(0.05)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def finish(self, timeout=10.0):
+        try:
+            code = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise Failure(f"did not end within {timeout} s")
+        self.err.close()
+        with open(self.err_path) as f:
+            check(code in (0, 1), f"exit code {code}: {f.read()}")
+        return code
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.err.close()
+
+
+class Dialog:
+    """A dialog on the screen; controls are found by their dialog units."""
+
+    def __init__(self, display, left, top, width, height):
+        self.display, self.left, self.top, self.width, self.height = display, left, top, width, height
+
+    def centre(self, rect):
+        x, y, cx, cy = rect
+        return (self.left + CLIENT_LEFT + (2 * x + cx) * UNIT // 2,
+                self.top + CLIENT_TOP + (2 * y + cy) * UNIT // 2)
+
+    def click(self, rect):
+        x, y = self.centre(rect)
+        run(["xdotool", "mousemove", str(x), str(y), "click", "1"], self.display)
+        time.sleep(0.1)
+
+    def capture(self, path):
+        """The dialog alone, cut from a screenshot of the root window at 1:1."""
+        whole = path + ".root.png"
+        run(["import", "-window", "root", whole], self.display)
+        run(["convert", whole, "-crop", f"{self.width}x{self.height}+{self.left}+{self.top}", "+repage", path],
+            self.display)
+        os.remove(whole)
+
+
+def profile(workdir):
+    """sorane.ini as {(section, key): value}, and its bytes ('' when there is none)."""
+    path = os.path.join(workdir, "windows", "sorane.ini")
+    try:
+        with open(path, "rb") as f:
+            raw = f.read()
+    except FileNotFoundError:
+        return {}, b""
+    values, section = {}, None
+    for line in raw.decode("cp932").splitlines():
+        if line.startswith("["):
+            section = line.strip("[]")
+        elif "=" in line:
+            key, value = line.split("=", 1)
+            values[(section, key)] = value
+    return values, raw
+
+
+def scene_on_screen(display, workdir, tag):
+    """'crab' or 'fireworks', from three screenshots a second apart: the crab
+    battle always shows its crabs' white eyes; the fireworks draw in colours
+    of the palette's first 19 entries, never in white."""
+    white, coloured = [], []
+    for i in range(3):
+        time.sleep(1.0)
+        shot = Shot(display, os.path.join(workdir, f"{tag}-{i}.png"))
+        white.append(shot.count(WHITE))
+        coloured.append(shot.width * shot.height - shot.count(BLACK) - shot.count(WHITE))
+    if all(w > 0 for w in white):
+        return "crab"
+    if all(w == 0 for w in white) and max(coloured) > 0:
+        return "fireworks"
+    raise Failure(f"neither scene: white pixels {white}, coloured {coloured}")
+
+
+def save_screen(args, display, workdir, tag):
+    """Starts `sorane /s`; the caller ends it."""
+    saver = Program(args.program, ["/s"], display, workdir, tag)
+    time.sleep(1.0)
+    check(saver.alive(), "the saver ended at once")
+    return saver
+
+
+def unlock(saver, display, workdir, password, tag):
+    """Wakes the saver with a key: the prompt must come, and the password end it."""
+    before = Shot(display, os.path.join(workdir, tag + "-before.png")).count(FACE)
+    saver.key("shift")
+    time.sleep(1.0)
+    check(saver.alive(), "the saver closed on a key without asking for the password")
+    # The prompt's grey face, some 370 x 190 pixels, over the scene.
+    face = Shot(display, os.path.join(workdir, tag + "-prompt.png")).count(FACE)
+    check(face > before + 30000, f"no prompt on the screen ({before} grey pixels before, {face} after)")
+    saver.type(password)
+    saver.key("Return")
+    check(saver.finish() == 0, "the saver did not end with 0 on the right password")
+
+
+def choose_fireworks(args, display, workdir):
+    """The default saver shows the crab battle; choosing the fireworks with the mouse and
+    OK stores them, and the next saver shows them."""
+    saver = save_screen(args, display, workdir, "crab")
+    try:
+        check(scene_on_screen(display, workdir, "crab") == "crab", "the default scene is not the crab battle")
+        saver.key("Escape")
+        check(saver.finish() == 0, "the saver did not end on a key")
+    finally:
+        saver.kill()
+
+    config = Program(args.program, ["/c"], display, workdir, "choose")
+    try:
+        dialog = config.window(SETTINGS)
+        if args.docs:
+            dialog.capture(os.path.join(args.docs, "settings-dialog.png"))
+        dialog.click(SCENE_ARROW)
+        config.key("Down", "Return")
+        dialog.click(OK)
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "スクリーン設定")) == "闇夜のうちあげ花火", f"stored {values}")
+
+    saver = save_screen(args, display, workdir, "fireworks")
+    try:
+        check(scene_on_screen(display, workdir, "fireworks") == "fireworks", "the saver does not show fireworks")
+        saver.key("Escape")
+        check(saver.finish() == 0, "the saver did not end on a key")
+    finally:
+        saver.kill()
+
+
+def set_password(args, display, workdir):
+    """With the keyboard alone: protection switched on (Alt+P), a password set through the
+    button next to it (Shift+Tab, Space), OK. The next saver asks for that password."""
+    config = Program(args.program, ["/c"], display, workdir, "set")
+    try:
+        config.window(SETTINGS)
+        config.key("alt+p", "shift+Tab", "space")
+        change = config.window(CHANGE)
+        if args.docs:
+            change.capture(os.path.join(args.docs, "password-dialog.png"))
+        config.type("hoshi")
+        config.key("Tab")
+        config.type("HOSHI")
+        config.key("Return")
+        config.gone(CHANGE)
+        config.key("Return")  # the dialog gave the focus back to OK
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "PWProtected")) == "1", f"protection not stored: {values}")
+    check(values.get((PASSWORDS, "パスワード")), f"no password stored: {values}")
+
+    saver = save_screen(args, display, workdir, "asks")
+    try:
+        unlock(saver, display, workdir, "Hoshi", "asks")
+    finally:
+        saver.kill()
+
+
+def change_password(args, display, workdir):
+    """Changing the password asks for the old one first: a wrong one is refused with a
+    message, the right one lets the new one in. Keyboard alone, after the button."""
+    _, before = profile(workdir)
+    config = Program(args.program, ["/c"], display, workdir, "change")
+    try:
+        dialog = config.window(SETTINGS)
+        dialog.click(SET_PASSWORD)
+        config.window(CHANGE)
+        config.type("tsuki")  # the focus is in the old field; the new ones are closed
+        config.key("Tab")
+        config.type("tsuki")
+        config.key("Tab")
+        config.type("tsuki")
+        config.key("Return")
+        config.window("パスワード変更")
+        config.key("Return")
+        config.gone("パスワード変更")
+        config.type("hoshi")
+        config.key("Tab")
+        config.type("tsuki")
+        config.key("Tab")
+        config.type("tsuki")
+        config.key("Return")
+        config.gone(CHANGE)
+        config.key("Return")
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    _, after = profile(workdir)
+    check(after != before, "the stored password did not change")
+
+    saver = save_screen(args, display, workdir, "changed")
+    try:
+        unlock(saver, display, workdir, "tsuki", "changed")
+    finally:
+        saver.kill()
+
+
+def cancel(args, display, workdir):
+    """Cancel changes nothing, whatever was changed in the dialog: Escape, and the Close of
+    the system menu."""
+    _, before = profile(workdir)
+    for how in ("escape", "close"):
+        config = Program(args.program, ["/c"], display, workdir, "cancel-" + how)
+        try:
+            dialog = config.window(SETTINGS)
+            config.key("Up")                 # the other scene
+            dialog.click(SOUND)
+            dialog.click(PROTECT)
+            if how == "escape":
+                config.key("Escape")
+            else:
+                config.key("alt+F4")
+            check(config.finish() == 1, "/c did not end with 1")
+        finally:
+            config.kill()
+        _, after = profile(workdir)
+        check(after == before, f"{how}: sorane.ini changed")
+
+
+def balloon_dialog(args, display, workdir):
+    """The balloon settings (opened by the settings dialog only for the balloon scene,
+    which the list does not offer yet) on their own: the fast speed and no sound, OK."""
+    if not args.balloon:
+        return
+    shown = Program(args.balloon, [], display, workdir, "balloon")
+    try:
+        dialog = shown.window(BALLOON)
+        if args.docs:
+            dialog.capture(os.path.join(args.docs, "balloon-dialog.png"))
+        dialog.click((32, 45, 35, 10))   # 速い
+        dialog.click((106, 47, 62, 10))  # こわれる音
+        shown.key("Return")
+        check(shown.finish() == 1, "the balloon dialog did not end with 1")
+    finally:
+        shown.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "Balloonのｽﾋﾟｰﾄﾞ")) == "3" and values.get((SECTION, "サウンド")) == "0",
+          f"stored {values}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True, help="sorane")
+    parser.add_argument("--balloon", help="balloon_dialog_demo, the balloon dialog on its own")
+    parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
+    parser.add_argument("--docs", help="folder for the dialogs' pictures at 1:1")
+    args = parser.parse_args()
+
+    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
+    if missing:
+        print("SKIP: missing " + ", ".join(missing))
+        return SKIP
+    for tool in ("import", "convert", "identify"):
+        if not shutil.which(tool):
+            print(f"FAIL: ImageMagick's {tool} is missing")
+            return 1
+
+    workdir = args.out or tempfile.mkdtemp(prefix="sorane-configure-")
+    shutil.rmtree(os.path.join(workdir, "windows"), ignore_errors=True)
+    os.makedirs(os.path.join(workdir, "windows"), exist_ok=True)
+    if args.docs:
+        os.makedirs(args.docs, exist_ok=True)
+    xvfb = Xvfb(SCREEN_W, SCREEN_H)
+    # One story: each case starts from what the one before stored.
+    cases = [("choose the fireworks", choose_fireworks), ("set a password", set_password),
+             ("change the password", change_password), ("cancel changes nothing", cancel),
+             ("balloon settings", balloon_dialog)]
+    failures = 0
+    try:
+        for name, case in cases:
+            started = time.monotonic()
+            try:
+                case(args, xvfb.display, workdir)
+                print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+            except (Failure, subprocess.CalledProcessError) as e:
+                failures += 1
+                print(f"FAIL {name}: {e}")
+                break
+    finally:
+        xvfb.stop()
+    print(f"logs and screenshots in {workdir}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

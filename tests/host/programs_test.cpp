@@ -1,0 +1,229 @@
+// The programs as a user starts them: sorane itself on the headless backend,
+// and sorane-capture.
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class ProgramsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "sorane-programs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        fs::create_directory(folder / "windir");
+        fs::create_directory(folder / "runtime");
+        fs::create_directory(folder / "tmp");
+    }
+
+    void TearDown() override
+    {
+        for (pid_t pid : running) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(folder);
+    }
+
+    // Starts a program with the test's folders as its Windows, runtime and
+    // temporary directories; its output goes to files named after `tag`.
+    pid_t Start(std::vector<std::string> args, const std::string& tag)
+    {
+        std::vector<std::string> env = {"SORANE_BACKEND=headless", "SORANE_WINDIR=" + (folder / "windir").string(),
+                                        "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
+                                        "TMPDIR=" + (folder / "tmp").string()};
+        for (char** e = environ; *e; ++e) {
+            std::string_view entry(*e);
+            if (!entry.starts_with("SORANE_") && !entry.starts_with("XDG_RUNTIME_DIR=") &&
+                !entry.starts_with("TMPDIR=") && !entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_"))
+                env.emplace_back(entry);
+        }
+        std::vector<char*> argv, envp;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, (folder / (tag + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 2, (folder / (tag + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(failed, 0) << argv[0];
+        running.push_back(pid);
+        return pid;
+    }
+
+    // The exit code, or nothing while it still runs after `limit`.
+    std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit)
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                std::erase(running, pid);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    std::string Output(const std::string& tag, const char* stream)
+    {
+        std::ifstream file(folder / (tag + stream));
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // Whether a process holds a lock on a file of the runtime directory.
+    bool SomeoneHoldsALock()
+    {
+        for (const auto& entry : fs::directory_iterator(folder / "runtime")) {
+            int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (!held)
+                flock(fd, LOCK_UN);
+            close(fd);
+            if (held)
+                return true;
+        }
+        return false;
+    }
+
+    fs::path folder;
+    std::vector<pid_t> running;
+};
+
+TEST_F(ProgramsTest, SecondCopyStartedToSaveEndsAtOnceWithZero)
+{
+    pid_t first = Start({SORANE_PROGRAM, "/s"}, "first");
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!SomeoneHoldsALock() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(SomeoneHoldsALock()) << Output("first", ".err");
+
+    pid_t second = Start({SORANE_PROGRAM, "/s"}, "second");
+    EXPECT_EQ(WaitFor(second, 10s), 0) << Output("second", ".err");
+    EXPECT_EQ(WaitFor(first, 0ms), std::nullopt) << "the running copy goes on";
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<png_byte> rgb;
+
+    bool blank() const
+    {
+        for (png_byte b : rgb) {
+            if (b)
+                return false;
+        }
+        return true;
+    }
+};
+
+std::optional<Picture> ReadPng(const fs::path& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return std::nullopt;
+    image.format = PNG_FORMAT_RGB;
+    Picture picture{int(image.width), int(image.height), std::vector<png_byte>(PNG_IMAGE_SIZE(image))};
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
+        return std::nullopt;
+    return picture;
+}
+
+TEST_F(ProgramsTest, CaptureWritesAPictureOfTheRunningSaver)
+{
+    // The formation is always on the screen; a burst only now and then.
+    const struct {
+        const char* scene;
+        const char* seconds;
+        bool somethingShown;
+    } runs[] = {{"crab", "2", true}, {"カニとり合戦", "0.5", true}, {"fireworks", "1", false},
+                {"闇夜のうちあげ花火", "0.5", false}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.scene);
+        fs::path out = folder / "shot.png";
+        fs::remove(out);
+        pid_t capture = Start({SORANE_CAPTURE, "--scene", run.scene, "--seconds", run.seconds, "--size", "320x200",
+                               "--out", out.string()},
+                              "capture");
+        ASSERT_EQ(WaitFor(capture, 60s), 0) << Output("capture", ".err");
+        EXPECT_EQ(Output("capture", ".out"), "sorane-capture: wrote " + out.string() + "\n");
+        std::optional<Picture> picture = ReadPng(out);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 320);
+        EXPECT_EQ(picture->height, 200);
+        if (run.somethingShown) {
+            EXPECT_FALSE(picture->blank()) << "the scene shows something";
+        }
+        EXPECT_TRUE(fs::is_empty(folder / "tmp")) << "its Windows directory is gone";
+        EXPECT_TRUE(fs::is_empty(folder / "windir")) << "the user's own settings are not touched";
+    }
+}
+
+TEST_F(ProgramsTest, CaptureRefusesWrongArguments)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"--seconds", "3"},
+        {"--out"},
+        {"--size", "0x5", "--out", "a.png"},
+        {"--size", "640", "--out", "a.png"},
+        {"--seconds", "-1", "--out", "a.png"},
+        {"--seconds", "soon", "--out", "a.png"},
+        {"--scene", "starfield", "--out", "a.png"},
+        {"--colour", "blue", "--out", "a.png"},
+    };
+    for (std::vector<std::string> args : wrong) {
+        args.insert(args.begin(), SORANE_CAPTURE);
+        pid_t capture = Start(args, "wrong");
+        EXPECT_EQ(WaitFor(capture, 10s), 2);
+        EXPECT_NE(Output("wrong", ".err").find("usage: sorane-capture"), std::string::npos);
+    }
+}
+
+TEST_F(ProgramsTest, CaptureSaysWhenThePictureCannotBeWritten)
+{
+    pid_t capture = Start({SORANE_CAPTURE, "--seconds", "0.2", "--out", (folder / "no/such/folder/x.png").string()},
+                          "unwritable");
+    EXPECT_EQ(WaitFor(capture, 30s), 1);
+    EXPECT_NE(Output("unwritable", ".err").find("cannot write"), std::string::npos);
+}
+
+}  // namespace

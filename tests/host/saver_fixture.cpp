@@ -1,0 +1,94 @@
+#include "tests/host/saver_fixture.h"
+
+#include <stdlib.h>
+
+#include <stdexcept>
+
+#include "host/saver_default_proc.h"
+#include "host/saver_main.h"
+#include "host/scene_context.h"
+#include "password/password_prompt.h"
+#include "password/scramble.h"
+#include "scenes/crab_battle.h"
+#include "scenes/fireworks.h"
+#include "settings/resource_strings.h"
+#include "sorane_resources.h"
+
+namespace {
+
+// Everything the saver keeps between messages, as at program start.
+void ResetSaverState()
+{
+    sceneContext = {};
+    crabBattleState = {};
+    fireworksState = {};
+    mouseSeen = 0;
+    firstCursorPos = {};
+    wakeActive = 0;
+    imeWasEnabled = 0;
+    noticeShowing = 0;
+    noticeClosing = 0;
+    promptImeWasEnabled = 0;
+    noticeThunk = nullptr;
+    helpMessage = 0;
+    hookThunk = nullptr;
+    nextHook = nullptr;
+    settingsSection[0] = 0;
+    profileFile[0] = 0;
+}
+
+void GiveUp(HWND, UINT, UINT, DWORD)
+{
+    throw std::runtime_error("the program did not close in time");
+}
+
+}  // namespace
+
+void SaverTest::SetUp()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "sorane-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    windowsDirectory_ = pattern;
+    setenv("SORANE_WINDIR", windowsDirectory_.c_str(), 1);
+
+    LayerTest::SetUp();
+    ResetSaverState();
+    instance_ = plat::LoadModuleImage(kSoraneModule);
+    ASSERT_TRUE(instance_);
+    sceneContext.instance = instance_;
+    LoadString(instance_, 1007, settingsSection, sizeof settingsSection);
+    LoadResourceStrings();
+}
+
+void SaverTest::TearDown()
+{
+    if (watchdog_)
+        KillTimer(HWND(), watchdog_);
+    watchdog_ = 0;
+    // What a failed test may have left behind.
+    if (IsWindow(sceneContext.saverWindow))
+        DestroyWindow(sceneContext.saverWindow);
+    plat::FreeModuleImage(instance_);
+    LayerTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(windowsDirectory_, ignored);
+    unsetenv("SORANE_WINDIR");
+}
+
+void SaverTest::GiveUpAfter(std::uint32_t ms)
+{
+    watchdog_ = SetTimer(HWND(), 0, UINT(ms), GiveUp);
+}
+
+void SaverTest::WriteSetting(LPCSTR key, LPCSTR value)
+{
+    ASSERT_TRUE(WritePrivateProfileString(settingsSection, key, value, profileFile));
+}
+
+void SaverTest::StorePassword(std::string password)
+{
+    char form[passwordBufferSize] = {};
+    password.copy(form, passwordBufferSize - 1);
+    ScramblePassword(form);
+    ASSERT_TRUE(WritePrivateProfileString(passwordSection, passwordKey, form, profileFile));
+}

@@ -1,0 +1,98 @@
+// The balloon settings dialog on the settings dialog's record.
+#include "settings/balloon_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/config_dialog.h"
+#include "settings/load_settings.h"
+#include "tests/settings/dialog_fixture.h"
+
+namespace {
+
+using sorane::testing::Checked;
+using sorane::testing::DialogDriver;
+using sorane::testing::TextOf;
+
+using BalloonDialogTest = DialogTest;
+
+HWND Item(int id)
+{
+    return GetDlgItem(GetActiveWindow(), id);
+}
+
+TEST_F(BalloonDialogTest, OpensWithTheRecordsSpeedAndSoundAndCancelWritesNothing)
+{
+    const struct {
+        short speed;
+        short sound;
+        int checked;       // the radio button that shows checked
+        short speedAfter;  // in the record, also after Cancel
+    } cases[] = {
+        {1, 1, slowButtonId, 1}, {2, 0, normalButtonId, 2}, {3, 1, fastButtonId, 3},
+        {7, 1, normalButtonId, 2}, {0, 0, normalButtonId, 2}, {-1, 1, normalButtonId, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed));
+        dialogSettings.balloonSpeed = c.speed;
+        dialogSettings.soundOn = c.sound;
+        DialogDriver driver(backend());
+        driver.Then([&] {
+            EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
+            for (int id : {slowButtonId, normalButtonId, fastButtonId})
+                EXPECT_EQ(Checked(Item(id)), id == c.checked) << id;
+            EXPECT_EQ(Checked(Item(burstSoundCheckId)), c.sound != 0);
+            EXPECT_EQ(dialogSettings.balloonSpeed, c.speedAfter);
+            driver.Click(Item(fastButtonId));
+            driver.Click(Item(burstSoundCheckId));
+        });
+        driver.Then([&] { driver.Key(VK_ESCAPE); });
+        EXPECT_EQ(RunDialog(2005, BalloonDialogProc), 1);
+        EXPECT_EQ(driver.StepsLeft(), 0u);
+        EXPECT_EQ(dialogSettings.balloonSpeed, c.speedAfter);
+        EXPECT_EQ(dialogSettings.soundOn, c.sound);
+        EXPECT_FALSE(ProfileExists());
+    }
+}
+
+TEST_F(BalloonDialogTest, OkWritesTheSpeedThenTheSound)
+{
+    const struct {
+        const char* what;
+        std::function<void(DialogDriver&)> choose;
+        short speed;
+        short sound;
+    } cases[] = {
+        {"slow clicked, sound kept", [](DialogDriver& d) { d.Click(Item(slowButtonId)); }, 1, 1},
+        {"fast clicked, sound cleared",
+         [](DialogDriver& d) {
+             d.Click(Item(fastButtonId));
+             d.Click(Item(burstSoundCheckId));
+         },
+         3, 0},
+        {"normal kept", [](DialogDriver&) {}, 2, 1},
+        {"the sound cleared with Alt+S", [](DialogDriver& d) { d.Key('S', false, true); }, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0])
+            Restart();
+        dialogSettings.balloonSpeed = 2;
+        dialogSettings.soundOn = 1;
+        DialogDriver driver(backend());
+        driver.Then([&] { c.choose(driver); });
+        driver.Then([&] { driver.Key(VK_RETURN); });
+        EXPECT_EQ(RunDialog(2005, BalloonDialogProc), 1);
+        EXPECT_EQ(driver.StepsLeft(), 0u);
+        EXPECT_EQ(dialogSettings.balloonSpeed, c.speed);
+        EXPECT_EQ(dialogSettings.soundOn, c.sound);
+        const std::vector<std::string> written{std::string(balloonSpeedKey) + "=" + std::to_string(c.speed),
+                                               std::string(soundKey) + "=" + std::to_string(c.sound)};
+        EXPECT_EQ(SettingsLines(), written) << "the speed, then the sound";
+    }
+}
+
+}  // namespace

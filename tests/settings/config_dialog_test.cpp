@@ -1,0 +1,460 @@
+// The settings dialog as "sorane /c" shows it, used with keys and clicks.
+#include "settings/config_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/saver_main.h"
+#include "password/scramble.h"
+#include "platform/user/dialog.h"
+#include "settings/load_settings.h"
+#include "tests/settings/dialog_fixture.h"
+
+namespace {
+
+using sorane::testing::Checked;
+using sorane::testing::DialogDriver;
+using sorane::testing::SelectedItem;
+using sorane::testing::ShownBox;
+using sorane::testing::TextOf;
+
+using Stored = std::vector<std::pair<const char*, const char*>>;
+using Action = std::function<void(DialogDriver&)>;
+
+constexpr char crab[] = "カニとり合戦";
+constexpr char fireworks[] = "闇夜のうちあげ花火";
+const ShownBox placeholder{"ソラネ", "WinHelp()呼び出しをここに挿入してください。"};
+
+HWND Item(int id)
+{
+    return GetDlgItem(GetActiveWindow(), id);
+}
+
+std::string Line(const char* key, const std::string& value)
+{
+    return std::string(key) + "=" + value;
+}
+
+std::vector<std::string> Written(const std::string& scene, const char* protect, const char* sound,
+                                 const std::string& directory)
+{
+    return {Line(sceneNameKey, scene), Line("PWProtected", protect), Line(soundKey, sound),
+            Line(pictureDirKey, directory)};
+}
+
+class ConfigDialogTest : public DialogTest {
+protected:
+    void Store(const Stored& stored)
+    {
+        for (const auto& [key, value] : stored)
+            WriteSetting(key, value);
+    }
+
+    // "/c" with the actions played one after the other, each once the dialog
+    // (or a box it opened) waits.
+    void Configure(const std::vector<Action>& actions)
+    {
+        DialogDriver driver(backend());
+        for (const Action& action : actions)
+            driver.Then([&driver, &action] { action(driver); });
+        EXPECT_EQ(DialogTest::Configure(), 1);
+        EXPECT_EQ(driver.StepsLeft(), 0u) << "the dialog closed early";
+    }
+};
+
+TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
+{
+    const struct {
+        const char* what;
+        Stored stored;
+        const char* selected;
+        short sceneId;
+        bool protect, setPasswordEnabled, sound;
+        std::string directory;
+        bool soundEnabled;
+    } cases[] = {
+        {"no profile file", {}, crab, CrabBattle, false, false, true, "\\windows\\", true},
+        {"a stored beginning selects its item",
+         {{sceneNameKey, "闇夜"}, {"PWProtected", "1"}, {soundKey, "0"}, {pictureDirKey, "/pics/"}},
+         fireworks, Fireworks, true, true, false, "/pics/", false},
+        {"a name of no row selects the first item", {{sceneNameKey, "Starfield"}}, crab, CrabBattle, false, false,
+         true, "\\windows\\", true},
+        {"hand-edited switches of 2 count as on", {{"PWProtected", "2"}, {soundKey, "2"}}, crab, CrabBattle, true,
+         true, true, "\\windows\\", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0])
+            Restart();
+        Store(c.stored);
+        const std::string before = ProfileBytes();
+        Configure({[&](DialogDriver& driver) {
+            HWND dialog = GetActiveWindow();
+            EXPECT_EQ(TextOf(dialog), "ソラネの設定");
+            EXPECT_EQ(GetFocus(), Item(sceneListId)) << "the first tab stop";
+            EXPECT_EQ(SendMessage(Item(sceneListId), CB_GETCOUNT, 0, 0), 2);
+            EXPECT_EQ(SelectedItem(Item(sceneListId)), c.selected);
+            EXPECT_EQ(dialogSettings.sceneId, c.sceneId) << "set by the scene list's first notification";
+            EXPECT_EQ(Checked(Item(protectCheckId)), c.protect);
+            EXPECT_EQ(bool(IsWindowEnabled(Item(setPasswordButtonId))), c.setPasswordEnabled);
+            EXPECT_EQ(Checked(Item(soundCheckId)), c.sound);
+            EXPECT_EQ(TextOf(Item(pictureDirEditId)), c.directory);
+            EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), c.soundEnabled);
+            EXPECT_FALSE(IsWindowEnabled(balloonButton));
+            EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+            EXPECT_EQ(okButton, Item(IDOK));
+            driver.Key(VK_ESCAPE);
+        }});
+        EXPECT_EQ(ProfileBytes(), before) << "Escape writes nothing";
+    }
+}
+
+TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
+{
+    Configure({
+        [](DialogDriver& driver) { driver.Key(VK_DOWN); },
+        [](DialogDriver& driver) {
+            EXPECT_EQ(SelectedItem(Item(sceneListId)), fireworks);
+            EXPECT_EQ(dialogSettings.sceneId, Fireworks);
+            EXPECT_FALSE(IsWindowEnabled(soundCheck)) << "the fireworks make no sound";
+            driver.Key(VK_UP);
+        },
+        [](DialogDriver& driver) {
+            EXPECT_EQ(dialogSettings.sceneId, CrabBattle);
+            EXPECT_TRUE(IsWindowEnabled(soundCheck));
+            EXPECT_FALSE(IsWindowEnabled(balloonButton));
+            EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+            driver.Key(VK_ESCAPE);
+        },
+    });
+}
+
+TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
+{
+    const struct {
+        const char* what;
+        Stored stored;
+        std::vector<Action> actions;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"OK right away, no profile file", {}, {[](DialogDriver& d) { d.Key(VK_RETURN); }},
+         Written(crab, "0", "1", "\\windows\\")},
+        {"the fireworks chosen with Down", {}, {[](DialogDriver& d) {
+             d.Key(VK_DOWN);
+             d.Key(VK_RETURN);
+         }},
+         Written(fireworks, "0", "1", "\\windows\\")},
+        {"the stored beginning written out in full, the stored switches kept",
+         {{sceneNameKey, "闇夜"}, {"PWProtected", "1"}, {soundKey, "0"}, {pictureDirKey, "/pics/"}},
+         {[](DialogDriver& d) { d.Key(VK_RETURN); }}, Written(fireworks, "1", "0", "/pics/")},
+        {"the sound switched off with the mouse", {},
+         {[](DialogDriver& d) { d.Click(Item(soundCheckId)); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
+         Written(crab, "0", "0", "\\windows\\")},
+        {"the sound switched off with Tab and Space", {},
+         {[](DialogDriver& d) {
+             for (int i = 0; i < 3; ++i)
+                 d.Key(VK_TAB);
+             d.Key(VK_SPACE);
+         },
+          [](DialogDriver& d) {
+              EXPECT_EQ(GetFocus(), soundCheck);
+              d.Key(VK_RETURN);
+          }},
+         Written(crab, "0", "0", "\\windows\\")},
+        {"protection switched on with Alt+P", {},
+         {[](DialogDriver& d) { d.Key('P', false, true); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
+         Written(crab, "1", "1", "\\windows\\")},
+        {"the directory field does not count for the crab battle", {{pictureDirKey, "/pics/"}},
+         {[](DialogDriver& d) {
+             SetDlgItemText(GetActiveWindow(), pictureDirEditId, "/elsewhere/");
+             d.Key(VK_RETURN);
+         }},
+         {Line(pictureDirKey, "/pics/"), Line(sceneNameKey, crab), Line("PWProtected", "0"), Line(soundKey, "1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0])
+            Restart();
+        Store(c.stored);
+        Configure(c.actions);
+        EXPECT_EQ(SettingsLines(), c.lines);
+        EXPECT_EQ(SectionLines(passwordSection), std::vector<std::string>()) << "the password is not touched";
+    }
+}
+
+TEST_F(ConfigDialogTest, CancelWritesNothing)
+{
+    const Stored cases[] = {
+        {},
+        {{sceneNameKey, fireworks}, {"PWProtected", "1"}, {soundKey, "1"}, {pictureDirKey, "/pics/"}},
+    };
+    for (const Stored& stored : cases) {
+        SCOPED_TRACE(stored.empty() ? "no profile file" : "a stored profile");
+        if (&stored != &cases[0])
+            Restart();
+        Store(stored);
+        const bool existed = ProfileExists();
+        const std::string before = ProfileBytes();
+        Configure({
+            [](DialogDriver& d) { d.Key(VK_UP); },
+            [](DialogDriver& d) { d.Click(Item(soundCheckId)); },
+            [](DialogDriver& d) { d.Key('P', false, true); },
+            [](DialogDriver& d) { d.Click(Item(IDCANCEL)); },
+        });
+        EXPECT_EQ(ProfileExists(), existed);
+        EXPECT_EQ(ProfileBytes(), before);
+    }
+}
+
+// The balloon button is open only for the balloon scene, which no row of
+// the scene table offers; its command comes as the button would send it.
+TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
+{
+    WriteSetting(soundKey, "1");
+    Configure({
+        [](DialogDriver&) { PostMessage(GetActiveWindow(), WM_COMMAND, balloonButtonId, 0); },
+        [](DialogDriver& d) {
+            EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
+            d.Click(Item(30));
+            d.Click(Item(106));
+        },
+        [](DialogDriver& d) { d.Key(VK_RETURN); },
+        [](DialogDriver& d) {
+            EXPECT_EQ(TextOf(GetActiveWindow()), "ソラネの設定");
+            EXPECT_FALSE(Checked(soundCheck)) << "follows the balloon dialog's sound box";
+            EXPECT_EQ(GetFocus(), okButton);
+            d.Click(Item(protectCheckId));
+        },
+        [](DialogDriver& d) { d.Click(Item(setPasswordButtonId)); },
+        [](DialogDriver& d) {
+            EXPECT_EQ(TextOf(GetActiveWindow()), "パスワードの設定");
+            d.Type("kani");
+            d.Key(VK_TAB);
+            d.Type("KANI");
+            d.Key(VK_RETURN);
+        },
+        [](DialogDriver& d) {
+            EXPECT_EQ(GetFocus(), okButton);
+            d.Key(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(SettingsLines(), (std::vector<std::string>{Line(soundKey, "0"), Line(balloonSpeedKey, "3")}));
+    char form[] = "KANI";
+    ScramblePassword(form);
+    EXPECT_EQ(SectionLines(passwordSection), std::vector<std::string>{Line(passwordKey, form)});
+}
+
+TEST_F(ConfigDialogTest, TheProtectionBoxFlipsTheRecordAndCanDisagreeWithIt)
+{
+    Configure({
+        [](DialogDriver& d) { d.Click(Item(protectCheckId)); },
+        [](DialogDriver& d) {
+            EXPECT_TRUE(Checked(Item(protectCheckId)));
+            EXPECT_EQ(dialogSettings.passwordProtected, 1);
+            EXPECT_TRUE(IsWindowEnabled(Item(setPasswordButtonId)));
+            d.Click(Item(protectCheckId));
+        },
+        [](DialogDriver& d) {
+            EXPECT_FALSE(Checked(Item(protectCheckId)));
+            EXPECT_EQ(dialogSettings.passwordProtected, 0);
+            EXPECT_FALSE(IsWindowEnabled(Item(setPasswordButtonId)));
+            d.Click(Item(protectCheckId));
+        },
+        // Tab wraps round to the scene list, whose notification reads the
+        // stored 0 back while the box stays checked.
+        [](DialogDriver& d) { d.Key(VK_TAB); },
+        [](DialogDriver& d) {
+            EXPECT_EQ(GetFocus(), Item(sceneListId));
+            EXPECT_EQ(dialogSettings.passwordProtected, 0);
+            EXPECT_TRUE(Checked(Item(protectCheckId)));
+            d.Click(Item(protectCheckId));
+        },
+        [](DialogDriver& d) {
+            EXPECT_TRUE(Checked(Item(protectCheckId))) << "unchecked by the click, checked again by the flip";
+            EXPECT_EQ(dialogSettings.passwordProtected, 1);
+            EXPECT_TRUE(IsWindowEnabled(Item(setPasswordButtonId)));
+            d.Key(VK_RETURN);
+        },
+    });
+    EXPECT_EQ(SettingsLines(), Written(crab, "1", "1", "\\windows\\")) << "OK stores what the box shows";
+}
+
+TEST_F(ConfigDialogTest, ASwitchStoredAs2CanBeSwitchedOff)
+{
+    WriteSetting("PWProtected", "2");
+    Configure({
+        [](DialogDriver& d) { d.Click(Item(protectCheckId)); },
+        [](DialogDriver& d) {
+            EXPECT_FALSE(Checked(Item(protectCheckId)));
+            EXPECT_FALSE(IsWindowEnabled(Item(setPasswordButtonId)));
+            d.Key(VK_RETURN);
+        },
+    });
+    EXPECT_EQ(SettingsLines()[0], Line("PWProtected", "0"));
+}
+
+TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPictures)
+{
+    MakeDirectory(u8"pics");
+    MakeFile(u8"pics/Photo.BMP");
+    MakeDirectory(u8"empty/folder.bmp");
+    MakeFile(u8"empty/notes.txt");
+    MakeFile(u8"empty/.hidden.bmp");
+    MakeDirectory(u8"ソ");
+    MakeFile(u8"ソ/a.bmp");
+    MakeDirectory(u8"表");
+    MakeFile(u8"表1.bmp");
+    const std::string deep = "\\windows\\" + std::string(120, 'd') + "\\";
+    const std::string full = deep + std::string(125, 'e');  // 255 bytes
+    const std::string shorter = deep + std::string(124, 'e');
+    ASSERT_EQ(full.size(), 255u);
+    MakeDirectory(std::string(120, 'd') + "/" + std::string(125, 'e'));
+    MakeFile(std::string(120, 'd') + "/" + std::string(125, 'e') + "/a.bmp");
+    MakeDirectory(std::string(120, 'd') + "/" + std::string(124, 'e'));
+    MakeFile(std::string(120, 'd') + "/" + std::string(124, 'e') + "/a.bmp");
+    const std::string hostPics = windowsDirectory().string() + "/pics/";
+
+    auto none = [](const std::string& dir) {
+        return ShownBox{"ソラネ設定", dir + "には\nビットマップファイル(.bmp)はありません。"};
+    };
+    const struct {
+        const char* what;
+        std::string field;
+        int result;
+        std::string directory;
+        std::vector<ShownBox> boxes;
+    } cases[] = {
+        {"an empty field is accepted", "", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
+        {"a directory with a picture", "\\windows\\pics", 0, "\\windows\\pics\\", {}},
+        {"a backslash already there", "\\windows\\pics\\", 0, "\\windows\\pics\\", {}},
+        {"a host path", hostPics, 0, hostPics + "\\", {}},
+        {"only a text, a folder and a hidden file", "\\windows\\empty", -1, "\\windows\\empty\\",
+         {none("\\windows\\empty\\")}},
+        {"no such directory", "\\windows\\nowhere", -1, "\\windows\\nowhere\\", {none("\\windows\\nowhere\\")}},
+        {"ending in ソ, whose second byte is a backslash", "\\windows\\ソ", 0, "\\windows\\ソ\\", {}},
+        {"ending in 表: the pictures beside it do not count", "\\windows\\表", -1, "\\windows\\表\\",
+         {none("\\windows\\表\\")}},
+        {"255 bytes", full, 0, full + "\\", {}},
+        {"longer than 255 bytes: cut", full + "\\more", 0, full + "\\", {}},
+        {"cut through a double-byte character", shorter + "ソ", 0, shorter + "\\", {}},
+    };
+    HWND dialog;
+    int result = 0;
+    std::vector<ShownBox> boxes;
+    DialogDriver driver(backend());
+    for (const auto& c : cases) {
+        driver.Then([&] {
+            dialog = GetActiveWindow();
+            // Away from the scene list, whose notifications, as the box
+            // takes the focus and gives it back, read the stored directory.
+            SetFocus(GetDlgItem(dialog, IDOK));
+            SetDlgItemText(dialog, pictureDirEditId, c.field.c_str());
+            result = CheckPictureDir(dialog, dialogSettings.pictureDir);
+        });
+        driver.Then(driver.AnswerBox(dialog, boxes));
+        driver.Then([&] {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(std::string(dialogSettings.pictureDir), c.directory);
+            EXPECT_EQ(boxes, c.boxes);
+            EXPECT_EQ(GetActiveWindow(), dialog);
+            boxes.clear();
+        });
+    }
+    driver.Then([&] { driver.Key(VK_ESCAPE); });
+    EXPECT_EQ(DialogTest::Configure(), 1);
+    EXPECT_EQ(driver.StepsLeft(), 0u);
+    EXPECT_FALSE(ProfileExists());
+}
+
+// No row of the scene table offers the picture show: the record is set as
+// such a row would set it, after the field's own notification.
+TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
+{
+    MakeDirectory(std::string(120, 'd') + "/" + std::string(125, 'e'));
+    MakeFile(std::string(120, 'd') + "/" + std::string(125, 'e') + "/a.bmp");
+    MakeDirectory(u8"empty");
+    const std::string full = "\\windows\\" + std::string(120, 'd') + "\\" + std::string(125, 'e');
+    HWND dialog;
+    std::vector<ShownBox> boxes;
+    auto okForThePictureShow = [&](const std::string& field) {
+        return [&, field](DialogDriver& d) {
+            dialog = GetActiveWindow();
+            SetDlgItemText(dialog, pictureDirEditId, field.c_str());
+            dialogSettings.sceneId = PictureShow;
+            d.Key(VK_RETURN);
+        };
+    };
+    Configure({
+        okForThePictureShow("\\windows\\empty"),
+        [&](DialogDriver& d) { d.AnswerBox(dialog, boxes)(); },
+        [&](DialogDriver&) {
+            const ShownBox none{"ソラネ設定", "\\windows\\empty\\には\nビットマップファイル(.bmp)はありません。"};
+            EXPECT_EQ(boxes, std::vector<ShownBox>{none});
+            EXPECT_EQ(GetActiveWindow(), dialog) << "the dialog stays open";
+            EXPECT_FALSE(ProfileExists()) << "nothing is written";
+        },
+        okForThePictureShow(full),
+    });
+    EXPECT_EQ(SettingsLines(), Written(crab, "0", "1", full + "\\"));
+    SaverSettings readBack{};
+    LoadSettings(ProfileOnly, HWND(), &readBack);
+    EXPECT_EQ(std::string(readBack.pictureDir), full) << "256 bytes written, 255 read back";
+}
+
+// The saver's hook passes each message of the dialog that it does not take
+// on down the chain, to this one: the keys pressed that arrive here are the
+// ones the dialog's controls get.
+std::vector<WPARAM> keysPassedOn;
+HOOKPROC belowSaverHook;
+
+LRESULT BelowSaverHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && msg->message == WM_KEYDOWN)
+        keysPassedOn.push_back(msg->wParam);
+    return DefHookProc(code, wParam, lParam, &belowSaverHook);
+}
+
+TEST_F(ConfigDialogTest, F1OnAnyControlShowsThePlaceholderAndNeverReachesTheControl)
+{
+    WriteSetting("PWProtected", "1");
+    const std::string before = ProfileBytes();
+    keysPassedOn.clear();
+    belowSaverHook = SetWindowsHook(WH_MSGFILTER, BelowSaverHook);
+    const int controls[] = {sceneListId, IDOK, IDCANCEL, soundCheckId, setPasswordButtonId, protectCheckId};
+    HWND dialog;
+    std::vector<ShownBox> boxes;
+    std::vector<int> focusAfter;
+    DialogDriver driver(backend());
+    for (int id : controls) {
+        driver.Then([&, id] {
+            dialog = GetActiveWindow();
+            SetFocus(GetDlgItem(dialog, id));
+            driver.Key(VK_F1);
+        });
+        driver.Then(driver.AnswerBox(dialog, boxes));
+        driver.Then([&] {
+            focusAfter.push_back(GetDlgCtrlID(GetFocus()));
+            driver.Key(VK_SHIFT);
+        });
+    }
+    driver.Then([&] { PostMessage(dialog, WM_COMMAND, helpCommandId, 0); });
+    driver.Then(driver.AnswerBox(dialog, boxes));
+    driver.Then([&] { driver.Key(VK_ESCAPE); });
+    EXPECT_EQ(DialogTest::Configure(), 1);
+    UnhookWindowsHook(WH_MSGFILTER, BelowSaverHook);
+
+    EXPECT_EQ(boxes, std::vector<ShownBox>(std::size(controls) + 1, placeholder));
+    EXPECT_EQ(focusAfter, std::vector<int>(std::begin(controls), std::end(controls)));
+    std::vector<WPARAM> passed(std::size(controls), VK_SHIFT);
+    passed.push_back(VK_ESCAPE);
+    EXPECT_EQ(keysPassedOn, passed) << "F1 taken, the other keys passed on";
+    EXPECT_EQ(ProfileBytes(), before);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "settings/load_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/scene_table.h"
+#include "tests/host/saver_fixture.h"
+
+namespace {
+
+using LoadSettingsTest = SaverTest;
+
+constexpr short untouched = 77;
+
+SaverSettings Untouched()
+{
+    SaverSettings settings{};
+    settings.sceneId = untouched;
+    settings.tickInterval = untouched;
+    settings.balloonSpeed = untouched;
+    return settings;
+}
+
+TEST_F(LoadSettingsTest, SceneTableOffersCrabBattleFirstAndFireworks)
+{
+    EXPECT_STREQ(sceneTable[0].name, "カニとり合戦");
+    EXPECT_EQ(sceneTable[0].sceneId, CrabBattle);
+    EXPECT_STREQ(sceneTable[1].name, "闇夜のうちあげ花火");
+    EXPECT_EQ(sceneTable[1].sceneId, Fireworks);
+    for (const SceneTableRow& row : sceneTable)
+        EXPECT_LE(std::strlen(row.name), 20u);
+}
+
+struct ProfileCase {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> stored = {};
+    short sceneId = CrabBattle;
+    std::string sceneName = "カニとり合戦";
+    short soundOn = 1;
+    short passwordProtected = 0;
+    std::string pictureDir = "\\windows\\";
+};
+
+std::vector<ProfileCase> ProfileCases()
+{
+    const std::string longText(300, 'n');
+    return {
+        {.what = "no profile file: every default"},
+        {.what = "fireworks stored", .stored = {{sceneNameKey, "闇夜のうちあげ花火"}}, .sceneId = Fireworks,
+         .sceneName = "闇夜のうちあげ花火"},
+        {.what = "a prefix matches no row exactly", .stored = {{sceneNameKey, "闇夜"}}, .sceneName = "闇夜"},
+        {.what = "a foreign name runs row 0 and is kept", .stored = {{sceneNameKey, "Starfield"}},
+         .sceneName = "Starfield"},
+        {.what = "a trailing blank is another name", .stored = {{sceneNameKey, "闇夜のうちあげ花火 "}},
+         .sceneName = "闇夜のうちあげ花火 "},
+        {.what = "switches and directory stored",
+         .stored = {{soundKey, "0"}, {"PWProtected", "1"}, {pictureDirKey, "/home/me/Pictures/"}},
+         .soundOn = 0, .passwordProtected = 1, .pictureDir = "/home/me/Pictures/"},
+        {.what = "texts longer than 255 bytes are cut",
+         .stored = {{sceneNameKey, longText}, {pictureDirKey, longText}},
+         .sceneName = longText.substr(0, 255), .pictureDir = longText.substr(0, 255)},
+        {.what = "the balloon speed is read only for scene 2", .stored = {{balloonSpeedKey, "3"}}},
+    };
+}
+
+TEST_F(LoadSettingsTest, ProfileOnlyReadsTheStoredSettingsOrTheirDefaults)
+{
+    for (const ProfileCase& c : ProfileCases()) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(windowsDirectory() / "sorane.ini");
+        for (const auto& [key, value] : c.stored)
+            WriteSetting(key, value.c_str());
+
+        SaverSettings settings = Untouched();
+        LoadSettings(ProfileOnly, HWND(), &settings);
+        EXPECT_EQ(settings.sceneId, c.sceneId);
+        EXPECT_EQ(std::string(settings.sceneName), c.sceneName);
+        EXPECT_EQ(settings.soundOn, c.soundOn);
+        EXPECT_EQ(settings.passwordProtected, c.passwordProtected);
+        EXPECT_EQ(std::string(settings.pictureDir), c.pictureDir);
+        EXPECT_EQ(settings.tickInterval, 50);
+        EXPECT_EQ(settings.balloonSpeed, untouched);
+    }
+}
+
+TEST_F(LoadSettingsTest, AnUnknownModeReadsTheProfileAndStops)
+{
+    WriteSetting(sceneNameKey, "闇夜のうちあげ花火");
+    SaverSettings settings = Untouched();
+    LoadSettings(SettingsMode(7), HWND(), &settings);
+    EXPECT_STREQ(settings.sceneName, "闇夜のうちあげ花火");
+    EXPECT_EQ(settings.sceneId, untouched);
+    EXPECT_EQ(settings.tickInterval, untouched);
+}
+
+}  // namespace

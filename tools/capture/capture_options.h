@@ -1,0 +1,25 @@
+// The command line of sorane-capture.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+struct Options {
+    std::string sceneName;  // CP932, as the profile stores it; empty: the saver's default
+    std::uint32_t milliseconds = 5000;
+    int width = 1280;
+    int height = 720;
+    std::string outPath;
+};
+
+inline constexpr const char* usage =
+    "usage: sorane-capture [--scene NAME] [--seconds S] [--size WxH] --out FILE.png\n"
+    "  NAME: crab, fireworks, or a scene's name as the settings list it\n";
+
+// The options, or nullopt with the reason in `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace capture
