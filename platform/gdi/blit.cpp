@@ -54,13 +54,36 @@ void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int count, DWORD r
     }
 }
 
-// Same size: row by row, bottom up when the copy moves down within one surface.
-void CopyRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop, DWORD rop) {
+// A plain copy between two surfaces writes only the pixels that differ and
+// gives back the rectangle they span. A scene that copies its whole back
+// buffer to the screen every frame then has only what really changed
+// presented, which is most of the cost of a frame on a real display.
+PixelRect CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop) {
+    PixelRect changed;
+    const std::size_t width = std::size_t(area.width());
+    for (int row = 0; row < area.height(); ++row) {
+        std::uint32_t* to = dst.row(area.top + row) + area.left;
+        const std::uint32_t* from = src.row(srcTop + row) + srcLeft;
+        if (std::memcmp(to, from, width * sizeof *to) == 0) continue;
+        std::size_t first = 0, last = width;
+        while (to[first] == from[first]) ++first;
+        while (to[last - 1] == from[last - 1]) --last;
+        std::memcpy(to + first, from + first, (last - first) * sizeof *to);
+        changed = changed.unite({area.left + int(first), area.top + row, area.left + int(last), area.top + row + 1});
+    }
+    return changed;
+}
+
+// Same size: row by row, bottom up when the copy moves down within one
+// surface. Gives back the rectangle that changed.
+PixelRect CopyRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop, DWORD rop) {
+    if (rop == SRCCOPY && &dst != &src) return CopyChangedRows(dst, area, src, srcLeft, srcTop);
     bool bottomUp = &dst == &src && area.top > srcTop;
     for (int i = 0; i < area.height(); ++i) {
         int row = bottomUp ? area.height() - 1 - i : i;
         CombineRow(dst.row(area.top + row) + area.left, src.row(srcTop + row) + srcLeft, area.width(), rop);
     }
+    return area;
 }
 
 BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sx, int sy, int sw, int sh,
@@ -87,30 +110,30 @@ BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
     const Surface& from = *source->surface;
 
     if (s.width == d.width && s.height == d.height) {
-        CopyRows(to, area, from, int(s.left + c0), int(s.top + r0), rop);
-    } else {
-        std::vector<int> columns(std::size_t(c1 - c0));
-        for (std::int64_t c = c0; c < c1; ++c) columns[std::size_t(c - c0)] = int(SourceIndex(c, s.left, s.width, d.width));
-        // Within one surface the rows read must not already be written: read from a copy.
-        Surface snapshot;
-        const Surface* read = &from;
-        int rowShift = 0;
-        if (&to == &from) {
-            int top = int(SourceIndex(r0, s.top, s.height, d.height));
-            int bottom = int(SourceIndex(r1 - 1, s.top, s.height, d.height)) + 1;
-            snapshot.resize(from.width(), bottom - top);
-            std::memcpy(snapshot.data(), from.row(top), std::size_t(from.width()) * std::size_t(bottom - top) * 4);
-            read = &snapshot;
-            rowShift = top;
-        }
-        for (std::int64_t r = r0; r < r1; ++r) {
-            const std::uint32_t* in = read->row(int(SourceIndex(r, s.top, s.height, d.height)) - rowShift);
-            std::uint32_t* out = to.row(int(d.top + r)) + area.left;
-            if (rop == SRCCOPY)
-                for (std::size_t i = 0; i < columns.size(); ++i) out[i] = in[columns[i]];
-            else
-                for (std::size_t i = 0; i < columns.size(); ++i) out[i] |= in[columns[i]];
-        }
+        to.markDirty(CopyRows(to, area, from, int(s.left + c0), int(s.top + r0), rop));
+        return TRUE;
+    }
+    std::vector<int> columns(std::size_t(c1 - c0));
+    for (std::int64_t c = c0; c < c1; ++c) columns[std::size_t(c - c0)] = int(SourceIndex(c, s.left, s.width, d.width));
+    // Within one surface the rows read must not already be written: read from a copy.
+    Surface snapshot;
+    const Surface* read = &from;
+    int rowShift = 0;
+    if (&to == &from) {
+        int top = int(SourceIndex(r0, s.top, s.height, d.height));
+        int bottom = int(SourceIndex(r1 - 1, s.top, s.height, d.height)) + 1;
+        snapshot.resize(from.width(), bottom - top);
+        std::memcpy(snapshot.data(), from.row(top), std::size_t(from.width()) * std::size_t(bottom - top) * 4);
+        read = &snapshot;
+        rowShift = top;
+    }
+    for (std::int64_t r = r0; r < r1; ++r) {
+        const std::uint32_t* in = read->row(int(SourceIndex(r, s.top, s.height, d.height)) - rowShift);
+        std::uint32_t* out = to.row(int(d.top + r)) + area.left;
+        if (rop == SRCCOPY)
+            for (std::size_t i = 0; i < columns.size(); ++i) out[i] = in[columns[i]];
+        else
+            for (std::size_t i = 0; i < columns.size(); ++i) out[i] |= in[columns[i]];
     }
     to.markDirty(area);
     return TRUE;

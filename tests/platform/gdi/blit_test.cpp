@@ -163,10 +163,35 @@ TEST_F(BlitTest, WindowContextsCopyThroughTheirOriginAndClip) {
             EXPECT_EQ(back.at(x, y), x >= 3 && x < 6 && y >= 2 && y < 5 ? 0xFFFFFFu : kUntouched) << x << ", " << y;
 
     screen.takeDirty();
+    picture.fill(0x123456);  // new pixels everywhere, so the whole clip changes
     BitBlt(window, 0, 0, 8, 8, picture.dc(), 0, 0, SRCCOPY);
     plat::PixelRect dirty = screen.dirty();
     EXPECT_TRUE(dirty.left == 3 && dirty.top == 2 && dirty.right == 6 && dirty.bottom == 5) << "marks what it wrote";
     DeleteDC(window);
+}
+
+}  // namespace
+
+namespace {
+
+// A full-screen copy of a buffer that differs in a few pixels must leave only
+// those marked as changed, so the backend presents no more than that.
+TEST_F(BlitTest, ACopyMarksOnlyThePixelsThatChanged) {
+    Canvas source(40, 30), dest(40, 30);
+    source.surface().row(7)[12] = 0xFF0000;
+    source.surface().row(20)[5] = 0x00FF00;
+    dest.surface().takeDirty();
+    ASSERT_TRUE(BitBlt(dest.dc(), 0, 0, 40, 30, source.dc(), 0, 0, SRCCOPY));
+    const plat::PixelRect dirty = dest.surface().takeDirty();
+    EXPECT_EQ(dirty.left, 5);
+    EXPECT_EQ(dirty.top, 7);
+    EXPECT_EQ(dirty.right, 13);
+    EXPECT_EQ(dirty.bottom, 21);
+    EXPECT_EQ(dest.at(12, 7), 0xFF0000u);
+    EXPECT_EQ(dest.at(5, 20), 0x00FF00u);
+
+    ASSERT_TRUE(BitBlt(dest.dc(), 0, 0, 40, 30, source.dc(), 0, 0, SRCCOPY));
+    EXPECT_TRUE(dest.surface().takeDirty().empty()) << "an identical copy changes nothing";
 }
 
 }  // namespace
