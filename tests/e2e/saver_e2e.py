@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""End-to-end: `sorane /s` on a real X server (Xvfb), woken as a person would.
+
+Each case runs the saver through the SDL backend in a Windows directory of its
+own, drives it with xdotool and checks screenshots: it covers the screen,
+animates, ends on a key, a click or a mouse move of more than 3 pixels, shows
+the fireworks when they are stored, and asks for the password when the
+protection is on. Exit code 77 means skipped: Xvfb or xdotool is missing.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from configure_e2e import Program  # noqa: E402
+from run_e2e import SKIP, Failure, Shot, Xvfb, check, run  # noqa: E402
+
+SCREEN_W, SCREEN_H = 1024, 768
+BLACK, WHITE, FACE = (0, 0, 0), (255, 255, 255), (192, 192, 192)
+TILE = 16
+SECTION, PASSWORDS = "ScreenSaver.Bomb", "スクリーン セーバー"
+
+
+class Saver(Program):
+    """`sorane /s` in a fresh Windows directory holding the given sorane.ini;
+    the backend is left for the program to choose (SDL, with a display)."""
+
+    def __init__(self, binary, display, workdir, tag, profile=""):
+        windir = tempfile.mkdtemp(prefix=tag + "-windows-", dir=workdir)
+        if profile:
+            with open(os.path.join(windir, "sorane.ini"), "w", encoding="cp932") as f:
+                f.write(profile)
+        self.err_path = os.path.join(workdir, tag + ".err")
+        env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_")}
+        env.update({"DISPLAY": display, "SORANE_SCALE": "1", "SORANE_WINDIR": windir,
+                    "SDL_AUDIODRIVER": "dummy", "XDG_RUNTIME_DIR": workdir})
+        self.display, self.workdir, self.tag, self.shots = display, workdir, tag, 0
+        self.err = open(self.err_path, "w")
+        self.proc = subprocess.Popen([binary, "/s"], env=env, stdout=subprocess.DEVNULL, stderr=self.err)
+        time.sleep(1.5)  # up, covering the screen
+        check(self.alive(), f"the saver ended at once ({self.proc.returncode})")
+
+    def shot(self):
+        self.shots += 1
+        return Shot(self.display, os.path.join(self.workdir, f"{self.tag}-{self.shots}.png"))
+
+    def move(self, dx, dy):
+        # Relative moves, as a hand makes them; each one is a motion of its own.
+        run(["xdotool", "mousemove_relative", "--", str(dx), str(dy)], self.display)
+        time.sleep(0.2)
+
+    def still_running(self, after, what):
+        time.sleep(after)
+        check(self.alive(), f"the saver ended ({self.proc.returncode}) {what}")
+
+    def ends_with_0(self, what):
+        code = self.finish(timeout=5.0)
+        check(code == 0, f"exit code {code} {what}")
+
+
+def coloured(shot):
+    return shot.width * shot.height - shot.count(BLACK) - shot.count(WHITE)
+
+
+def uncovered(shot):
+    """Where the white root still shows: a whole white tile, or a whole white
+    screen edge (a strip the window missed). The scenes' own white is in small
+    spots: the crabs' eyes."""
+    white_row = bytes(WHITE) * TILE
+    stride = 3 * shot.width
+    for ty in range(0, shot.height - TILE + 1, TILE):
+        for tx in range(0, shot.width - TILE + 1, TILE):
+            if all(shot.raw[(ty + y) * stride + 3 * tx:(ty + y) * stride + 3 * (tx + TILE)] == white_row
+                   for y in range(TILE)):
+                return f"tile at {tx},{ty}"
+    edges = {"top": [(x, 0) for x in range(shot.width)],
+             "bottom": [(x, shot.height - 1) for x in range(shot.width)],
+             "left": [(0, y) for y in range(shot.height)],
+             "right": [(shot.width - 1, y) for y in range(shot.height)]}
+    for name, points in edges.items():
+        if all(shot.at(x, y) == WHITE for x, y in points):
+            return f"{name} edge"
+    return None
+
+
+def animates(saver, what):
+    first = saver.shot()
+    time.sleep(1.0)
+    second = saver.shot()
+    check((first.width, first.height) == (SCREEN_W, SCREEN_H), f"screenshot is {first.width}x{first.height}")
+    check(first.raw != second.raw, f"{what}: the picture did not change in 1 s")
+    check(coloured(first) > 0 and coloured(second) > 0, f"{what}: no coloured pixels")
+    return second
+
+
+def covers_and_animates(args, display, workdir):
+    """The default scene: the crab battle over the whole screen, moving; a key ends it."""
+    saver = Saver(args.program, display, workdir, "crab")
+    try:
+        shot = animates(saver, "crab battle")
+        where = uncovered(shot)
+        check(where is None, f"screen not covered: white {where}")
+        check(shot.count(WHITE) < shot.width * shot.height // 100, f"{shot.count(WHITE)} white pixels")
+        saver.key("Escape")
+        saver.ends_with_0("on a key")
+    finally:
+        saver.kill()
+
+
+def click_ends(args, display, workdir):
+    saver = Saver(args.program, display, workdir, "click")
+    try:
+        run(["xdotool", "click", "1"], display)
+        saver.ends_with_0("on a click")
+    finally:
+        saver.kill()
+
+
+# The first mouse message only records the reference. The window appearing under
+# the pointer may send it (then the reference is where the pointer was at the
+# start, P) or our first 1-pixel move does (P + 1): the moves below hold for both.
+def move_of_4_ends(args, display, workdir):
+    """3 pixels from the reference do not wake; 4 or more do."""
+    saver = Saver(args.program, display, workdir, "move4")
+    try:
+        saver.move(1, 0)
+        saver.move(2, 0)  # 3 from P, 2 from P + 1
+        saver.still_running(0.5, "3 pixels from where the pointer was")
+        saver.move(0, 2)  # 5 from P, 4 from P + 1
+        saver.ends_with_0("on a move of 4 pixels")
+    finally:
+        saver.kill()
+
+
+def move_of_3_stays(args, display, workdir):
+    """A move back and down, 3 pixels in all from the reference, does not wake; a key then does."""
+    saver = Saver(args.program, display, workdir, "move3")
+    try:
+        saver.move(1, 0)
+        saver.move(-2, 0)
+        saver.move(0, 1)  # 3 from P + 1, 2 from P
+        saver.still_running(1.0, "on a move of 3 pixels")
+        saver.key("Escape")
+        saver.ends_with_0("on a key after the small move")
+    finally:
+        saver.kill()
+
+
+def fireworks(args, display, workdir):
+    """With the fireworks stored: a scene that animates and, unlike the crab battle,
+    draws no white (the crabs' eyes always show), with no white root left."""
+    saver = Saver(args.program, display, workdir, "fireworks", f"[{SECTION}]\nスクリーン設定=闇夜のうちあげ花火\n")
+    try:
+        time.sleep(2.0)  # the first rockets up
+        shot = animates(saver, "fireworks")
+        check(shot.count(WHITE) == 0, f"{shot.count(WHITE)} white pixels: the crab battle, or uncovered screen")
+        saver.key("Escape")
+        saver.ends_with_0("on a key")
+    finally:
+        saver.kill()
+
+
+def red_in_prompt(shot):
+    """Red pixels in the middle of the screen, inside the prompt's frame, which is centred."""
+    half_w, half_h = 170, 90
+    cx, cy = shot.width // 2, shot.height // 2
+    red = bytes((255, 0, 0))
+    return sum(1 for y in range(cy - half_h, cy + half_h) for x in range(cx - half_w, cx + half_w)
+               if shot.raw[3 * (y * shot.width + x):3 * (y * shot.width + x) + 3] == red)
+
+
+def grey(saver):
+    return saver.shot().count(FACE)
+
+
+def password(args, display, workdir):
+    """Protection on, an empty password stored: a key brings the prompt over the scene;
+    a wrong entry shows the notice, and the saver goes on; the empty entry ends it."""
+    profile = f"[{SECTION}]\nPWProtected=1\n\n[{PASSWORDS}]\nパスワード=\n"
+    saver = Saver(args.program, display, workdir, "password", profile)
+    try:
+        before = grey(saver)
+        saver.key("shift")
+        saver.still_running(1.0, "on a key without asking for the password")
+        # The prompt's grey face, some 370 x 190 pixels, over the scene.
+        prompt = grey(saver)
+        check(prompt > before + 30000, f"no prompt ({before} grey pixels before, {prompt} with it)")
+        asking = red_in_prompt(saver.shot())
+        check(asking < 20, f"{asking} red pixels in the prompt before the wrong entry")
+
+        saver.type("x")
+        saver.key("Return")
+        saver.still_running(1.0, "on a wrong password")
+        # The notice's red stop icon, inside the prompt where the scene cannot show through.
+        shown = red_in_prompt(saver.shot())
+        check(shown > 100, f"no notice after the wrong password ({shown} red pixels in the prompt, {asking} before)")
+        saver.key("Return")
+        saver.still_running(1.0, "after the notice")
+        after = animates(saver, "after the wrong password")
+        check(after.count(FACE) < before + 5000, f"prompt still shown: {after.count(FACE)} grey pixels")
+
+        saver.key("shift")
+        saver.still_running(1.0, "on the second wake without asking")
+        check(grey(saver) > before + 30000, "no prompt on the second wake")
+        saver.key("Return")
+        saver.ends_with_0("on the empty password")
+    finally:
+        saver.kill()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True, help="sorane")
+    parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
+    args = parser.parse_args()
+
+    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
+    if missing:
+        print("SKIP: missing " + ", ".join(missing))
+        return SKIP
+    for tool in ("import", "convert", "identify"):
+        if not shutil.which(tool):
+            print(f"FAIL: ImageMagick's {tool} is missing")
+            return 1
+
+    workdir = args.out or tempfile.mkdtemp(prefix="sorane-saver-")
+    shutil.rmtree(workdir, ignore_errors=True)
+    os.makedirs(workdir)
+    xvfb = Xvfb(SCREEN_W, SCREEN_H)
+    cases = [("covers the screen and animates", covers_and_animates), ("a click ends it", click_ends),
+             ("a move of 4 pixels ends it", move_of_4_ends), ("a move of 3 pixels does not", move_of_3_stays),
+             ("the fireworks", fireworks), ("the password prompt", password)]
+    failures = 0
+    try:
+        for name, case in cases:
+            started = time.monotonic()
+            try:
+                case(args, xvfb.display, workdir)
+                print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+            except (Failure, subprocess.CalledProcessError) as e:
+                failures += 1
+                print(f"FAIL {name}: {e}")
+    finally:
+        xvfb.stop()
+    print(f"logs and screenshots in {workdir}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
