@@ -16,7 +16,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_e2e import SKIP, Failure, Shot, Xvfb, check, run  # noqa: E402
+from run_e2e import Failure, Shot, Xvfb, check, run, missing_tools  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 UNIT = 2                        # pixels per dialog unit, across and down
@@ -349,14 +349,8 @@ def main():
     parser.add_argument("--docs", help="folder for the dialogs' pictures at 1:1")
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
-    if missing:
-        print("SKIP: missing " + ", ".join(missing))
-        return SKIP
-    for tool in ("import", "convert", "identify"):
-        if not shutil.which(tool):
-            print(f"FAIL: ImageMagick's {tool} is missing")
-            return 1
+    if (missing := missing_tools()) is not None:
+        return missing
 
     workdir = args.out or tempfile.mkdtemp(prefix="sorane-configure-")
     shutil.rmtree(os.path.join(workdir, "windows"), ignore_errors=True)

@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_e2e import SKIP, Demo, Failure, Shot, Xvfb, check, run  # noqa: E402
+from run_e2e import Demo, Failure, Shot, Xvfb, check, run, missing_tools  # noqa: E402
 
 FACE, NAVY, GREY, BLACK, WHITE = (192, 192, 192), (0, 0, 128), (128, 128, 128), (0, 0, 0), (255, 255, 255)
 
@@ -159,14 +159,8 @@ def main():
     parser.add_argument("--screenshots", help="copy dialog.png and messagebox.png here")
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
-    if missing:
-        print("SKIP: missing " + ", ".join(missing))
-        return SKIP
-    for tool in ("import", "convert", "identify"):
-        if not shutil.which(tool):
-            print(f"FAIL: ImageMagick's {tool} is missing")
-            return 1
+    if (missing := missing_tools()) is not None:
+        return missing
     workdir = args.out or tempfile.mkdtemp(prefix="sorane-e2e-dialog-")
     os.makedirs(workdir, exist_ok=True)
     xvfb = Xvfb()

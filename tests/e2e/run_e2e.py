@@ -210,6 +210,19 @@ def no_display(args, workdir):
         check(code == 2 and "no display" in err, f"with {env}: exit code {code}, stderr {err!r}")
 
 
+def missing_tools():
+    """SKIP without Xvfb or xdotool, 1 without ImageMagick, None when all are here."""
+    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
+    if missing:
+        print("SKIP: missing " + ", ".join(missing))
+        return SKIP
+    for tool in ("import", "convert", "identify"):
+        if not shutil.which(tool):
+            print(f"FAIL: ImageMagick's {tool} is missing")
+            return 1
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--demo", required=True)
@@ -219,14 +232,8 @@ def main():
     parser.add_argument("--use-display", action="store_true", help="use $DISPLAY instead of an Xvfb of our own")
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
-    if missing:
-        print("SKIP: missing " + ", ".join(missing))
-        return SKIP
-    for tool in ("import", "convert", "identify"):
-        if not shutil.which(tool):
-            print(f"FAIL: ImageMagick's {tool} is missing")
-            return 1
+    if (missing := missing_tools()) is not None:
+        return missing
 
     workdir = args.out or tempfile.mkdtemp(prefix="sorane-e2e-")
     os.makedirs(workdir, exist_ok=True)
