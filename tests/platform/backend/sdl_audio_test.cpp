@@ -12,8 +12,8 @@ namespace {
 
 // A loud constant tone, so a lost or silenced end shows.
 std::vector<std::uint8_t> Constant(int channels, int bits, int rate, int frames) {
-    WaveSpec spec{1, channels, bits, rate, frames};
-    auto image = Riff({FmtChunk(spec), Chunk("data", {})});
+    WaveFormat format{1, channels, bits, rate, frames};
+    auto image = Riff({FmtChunk(format), Chunk("data", {})});
     std::vector<std::uint8_t> data;
     for (int i = 0; i < frames * channels; ++i) {
         if (bits == 8) {

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> Chunk(const std::string& tag, const std::vector<std::u
     return c;
 }
 
-std::vector<std::uint8_t> FmtChunk(const WaveSpec& s) {
+std::vector<std::uint8_t> FmtChunk(const WaveFormat& s) {
     std::vector<std::uint8_t> body;
     const int align = s.channels * s.bits / 8 + s.blockAlignDelta;
     Add16(body, s.formatTag);
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> FmtChunk(const WaveSpec& s) {
     return Chunk("fmt ", body);
 }
 
-std::vector<std::uint8_t> DataChunk(const WaveSpec& s, int extraBytes) {
+std::vector<std::uint8_t> DataChunk(const WaveFormat& s, int extraBytes) {
     std::vector<std::uint8_t> body(std::size_t(s.frames * s.channels * s.bits / 8 + extraBytes));
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = std::uint8_t(i * 7);
     return Chunk("data", body);
@@ -52,6 +52,6 @@ std::vector<std::uint8_t> Riff(const std::vector<std::vector<std::uint8_t>>& chu
     return image;
 }
 
-std::vector<std::uint8_t> MakeWave(const WaveSpec& spec) { return Riff({FmtChunk(spec), DataChunk(spec)}); }
+std::vector<std::uint8_t> MakeWave(const WaveFormat& format) { return Riff({FmtChunk(format), DataChunk(format)}); }
 
 }  // namespace plat::test

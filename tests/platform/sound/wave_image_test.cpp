@@ -19,19 +19,19 @@ std::optional<sound::WaveImage> Parse(const std::vector<std::uint8_t>& image) {
 
 struct Playable {
     const char* name;
-    WaveSpec spec;
+    WaveFormat format;
 };
 
 class PlayableWave : public ::testing::TestWithParam<Playable> {};
 
 TEST_P(PlayableWave, GivesItsFormatAndEveryFrame) {
-    const WaveSpec& spec = GetParam().spec;
-    const auto wave = Parse(MakeWave(spec));
+    const WaveFormat& format = GetParam().format;
+    const auto wave = Parse(MakeWave(format));
     ASSERT_TRUE(wave);
-    EXPECT_EQ(wave->channels, spec.channels);
-    EXPECT_EQ(wave->bitsPerSample, spec.bits);
-    EXPECT_EQ(wave->sampleRate, spec.rate);
-    EXPECT_EQ(wave->frames(), std::size_t(spec.frames));
+    EXPECT_EQ(wave->channels, format.channels);
+    EXPECT_EQ(wave->bitsPerSample, format.bits);
+    EXPECT_EQ(wave->sampleRate, format.rate);
+    EXPECT_EQ(wave->frames(), std::size_t(format.frames));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PlayableWave,
@@ -48,9 +48,9 @@ struct Broken {
 };
 
 std::vector<Broken> BrokenImages() {
-    const WaveSpec ok;
+    const WaveFormat ok;
     auto withSpec = [&](auto change) {
-        WaveSpec s = ok;
+        WaveFormat s = ok;
         change(s);
         return MakeWave(s);
     };
@@ -66,7 +66,7 @@ std::vector<Broken> BrokenImages() {
     PutLe32(overlong, 4, std::uint32_t(sound::kMaxWaveImage - 7));
     auto dataTooLong = MakeWave(ok);
     PutLe32(dataTooLong, 12 + 24 + 4, 0x7FFFFFFFu);
-    WaveSpec empty = ok;
+    WaveFormat empty = ok;
     empty.frames = 0;
     return {
         {"wrongMagic", wrongTag},
@@ -75,15 +75,15 @@ std::vector<Broken> BrokenImages() {
         {"hugeHeader", huge},
         {"justOverLimit", overlong},
         {"dataChunkPastEnd", dataTooLong},
-        {"notPcm", withSpec([](WaveSpec& s) { s.formatTag = 3; })},
-        {"bits24", withSpec([](WaveSpec& s) { s.bits = 24; })},
-        {"bits4", withSpec([](WaveSpec& s) { s.bits = 4; })},
-        {"threeChannels", withSpec([](WaveSpec& s) { s.channels = 3; })},
-        {"noChannels", withSpec([](WaveSpec& s) { s.channels = 0; })},
-        {"rateZero", withSpec([](WaveSpec& s) { s.rate = 0; })},
-        {"rateAbsurd", withSpec([](WaveSpec& s) { s.rate = 4000000; })},
-        {"blockAlignWrong", withSpec([](WaveSpec& s) { s.blockAlignDelta = 1; })},
-        {"fmtTooShort", withSpec([](WaveSpec& s) { s.fmtSize = 14; })},
+        {"notPcm", withSpec([](WaveFormat& s) { s.formatTag = 3; })},
+        {"bits24", withSpec([](WaveFormat& s) { s.bits = 24; })},
+        {"bits4", withSpec([](WaveFormat& s) { s.bits = 4; })},
+        {"threeChannels", withSpec([](WaveFormat& s) { s.channels = 3; })},
+        {"noChannels", withSpec([](WaveFormat& s) { s.channels = 0; })},
+        {"rateZero", withSpec([](WaveFormat& s) { s.rate = 0; })},
+        {"rateAbsurd", withSpec([](WaveFormat& s) { s.rate = 4000000; })},
+        {"blockAlignWrong", withSpec([](WaveFormat& s) { s.blockAlignDelta = 1; })},
+        {"fmtTooShort", withSpec([](WaveFormat& s) { s.fmtSize = 14; })},
         {"noFmt", Riff({DataChunk(ok)})},
         {"noData", Riff({FmtChunk(ok)})},
         {"emptyData", Riff({FmtChunk(ok), DataChunk(empty)})},
@@ -104,10 +104,10 @@ TEST(WaveImage, NullAndForeignHeadersHaveNoExtent) {
 TEST(WaveImage, ReadsNoFurtherThanTheHeaderSays) {
     // Bytes after the image's end must not matter: a data chunk found only
     // beyond it is not used.
-    const WaveSpec spec;
-    auto image = Riff({FmtChunk(spec)});
+    const WaveFormat format;
+    auto image = Riff({FmtChunk(format)});
     const std::size_t end = image.size();
-    const auto data = DataChunk(spec);
+    const auto data = DataChunk(format);
     image.insert(image.end(), data.begin(), data.end());
     PutLe32(image, 4, std::uint32_t(end - 8));
     const auto extent = WaveImageExtent(image.data());
@@ -117,8 +117,8 @@ TEST(WaveImage, ReadsNoFurtherThanTheHeaderSays) {
 }
 
 TEST(WaveImage, SkipsOtherChunksWithTheirPadding) {
-    const WaveSpec spec{1, 2, 16, 22050, 9};
-    const auto image = Riff({Chunk("LIST", {1, 2, 3}), FmtChunk(spec), Chunk("junk", {9}), DataChunk(spec)});
+    const WaveFormat format{1, 2, 16, 22050, 9};
+    const auto image = Riff({Chunk("LIST", {1, 2, 3}), FmtChunk(format), Chunk("junk", {9}), DataChunk(format)});
     const auto wave = Parse(image);  // points into image
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->frames(), 9u);
@@ -126,8 +126,8 @@ TEST(WaveImage, SkipsOtherChunksWithTheirPadding) {
 }
 
 TEST(WaveImage, DropsATrailingPartFrame) {
-    const WaveSpec spec{1, 2, 16, 22050, 5};
-    const auto wave = Parse(Riff({FmtChunk(spec), DataChunk(spec, 3)}));
+    const WaveFormat format{1, 2, 16, 22050, 5};
+    const auto wave = Parse(Riff({FmtChunk(format), DataChunk(format, 3)}));
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->frames(), 5u);
     EXPECT_EQ(wave->samples.size(), 20u);
