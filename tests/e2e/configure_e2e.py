@@ -16,7 +16,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_e2e import Failure, Shot, Xvfb, check, run, missing_tools  # noqa: E402
+from run_e2e import Failure, Shot, Xvfb, check, run, missing_tools, run_cases  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 UNIT = 2                        # pixels per dialog unit, across and down
@@ -362,17 +362,8 @@ def main():
     cases = [("choose the fireworks", choose_fireworks), ("set a password", set_password),
              ("change the password", change_password), ("cancel changes nothing", cancel),
              ("balloon settings", balloon_dialog)]
-    failures = 0
     try:
-        for name, case in cases:
-            started = time.monotonic()
-            try:
-                case(args, xvfb.display, workdir)
-                print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
-            except (Failure, subprocess.CalledProcessError) as e:
-                failures += 1
-                print(f"FAIL {name}: {e}")
-                break
+        failures = run_cases(cases, args, xvfb.display, workdir, stop_at_failure=True)
     finally:
         xvfb.stop()
     print(f"logs and screenshots in {workdir}")

@@ -210,6 +210,22 @@ def no_display(args, workdir):
         check(code == 2 and "no display" in err, f"with {env}: exit code {code}, stderr {err!r}")
 
 
+def run_cases(cases, args, display, workdir, stop_at_failure=False):
+    """Runs each (name, case) in turn, printing PASS or FAIL; returns how many failed."""
+    failures = 0
+    for name, case in cases:
+        started = time.monotonic()
+        try:
+            case(args, display, workdir)
+            print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+        except (Failure, subprocess.CalledProcessError) as e:
+            failures += 1
+            print(f"FAIL {name}: {e}")
+            if stop_at_failure:
+                break
+    return failures
+
+
 def missing_tools():
     """SKIP without Xvfb or xdotool, 1 without ImageMagick, None when all are here."""
     missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]

@@ -18,7 +18,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from configure_e2e import Program  # noqa: E402
-from run_e2e import Failure, Shot, Xvfb, check, run, missing_tools  # noqa: E402
+from run_e2e import Shot, Xvfb, check, run, missing_tools, run_cases  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 BLACK, WHITE, FACE = (0, 0, 0), (255, 255, 255), (192, 192, 192)
@@ -229,16 +229,8 @@ def main():
     cases = [("covers the screen and animates", covers_and_animates), ("a click ends it", click_ends),
              ("a move of 4 pixels ends it", move_of_4_ends), ("a move of 3 pixels does not", move_of_3_stays),
              ("the fireworks", fireworks), ("the password prompt", password)]
-    failures = 0
     try:
-        for name, case in cases:
-            started = time.monotonic()
-            try:
-                case(args, xvfb.display, workdir)
-                print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
-            except (Failure, subprocess.CalledProcessError) as e:
-                failures += 1
-                print(f"FAIL {name}: {e}")
+        failures = run_cases(cases, args, xvfb.display, workdir)
     finally:
         xvfb.stop()
     print(f"logs and screenshots in {workdir}")
