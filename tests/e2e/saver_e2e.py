@@ -30,15 +30,16 @@ class Saver(Program):
     """`sorane /s` in a fresh Windows directory holding the given sorane.ini;
     the backend is left for the program to choose (SDL, with a display)."""
 
-    def __init__(self, binary, display, workdir, tag, profile=""):
+    def __init__(self, binary, display, workdir, tag, profile="", real_audio=False):
         windir = tempfile.mkdtemp(prefix=tag + "-windows-", dir=workdir)
         if profile:
             with open(os.path.join(windir, "sorane.ini"), "w", encoding="cp932") as f:
                 f.write(profile)
         self.err_path = os.path.join(workdir, tag + ".err")
         env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_")}
-        env.update({"DISPLAY": display, "SORANE_SCALE": "1", "SORANE_WINDIR": windir,
-                    "SDL_AUDIODRIVER": "dummy", "XDG_RUNTIME_DIR": workdir})
+        env.update({"DISPLAY": display, "SORANE_SCALE": "1", "SORANE_WINDIR": windir, "XDG_RUNTIME_DIR": workdir})
+        if not real_audio:
+            env["SDL_AUDIODRIVER"] = "dummy"
         self.display, self.workdir, self.tag, self.shots = display, workdir, tag, 0
         self.err = open(self.err_path, "w")
         self.proc = subprocess.Popen([binary, "/s"], env=env, stdout=subprocess.DEVNULL, stderr=self.err)
@@ -89,18 +90,26 @@ def uncovered(shot):
 
 
 def animates(saver, what):
-    first = saver.shot()
-    time.sleep(1.0)
-    second = saver.shot()
-    check((first.width, first.height) == (SCREEN_W, SCREEN_H), f"screenshot is {first.width}x{first.height}")
-    check(first.raw != second.raw, f"{what}: the picture did not change in 1 s")
-    check(coloured(first) > 0 and coloured(second) > 0, f"{what}: no coloured pixels")
-    return second
+    """Shots half a second apart until the picture has changed and shows colour:
+    fireworks can leave the sky dark for a moment between two bursts."""
+    shots = [saver.shot()]
+    check((shots[0].width, shots[0].height) == (SCREEN_W, SCREEN_H),
+          f"screenshot is {shots[0].width}x{shots[0].height}")
+    for _ in range(8):
+        time.sleep(0.5)
+        shots.append(saver.shot())
+        changed = any(a.raw != b.raw for a, b in zip(shots, shots[1:]))
+        if changed and coloured(shots[-1]) > 0:
+            return shots[-1]
+    check(changed, f"{what}: the picture did not change in 4 s")
+    check(False, f"{what}: no coloured pixels in 4 s")
 
 
 def covers_and_animates(args, display, workdir):
-    """The default scene: the crab battle over the whole screen, moving; a key ends it."""
-    saver = Saver(args.program, display, workdir, "crab")
+    """The default scene: the crab battle over the whole screen, moving; a key ends it.
+    With the machine's own audio, which may have no device: sound is optional, and
+    the sound library's own reports of a missing card stay off the terminal."""
+    saver = Saver(args.program, display, workdir, "crab", real_audio=True)
     try:
         shot = animates(saver, "crab battle")
         where = uncovered(shot)
@@ -108,6 +117,9 @@ def covers_and_animates(args, display, workdir):
         check(shot.count(WHITE) < shot.width * shot.height // 100, f"{shot.count(WHITE)} white pixels")
         saver.key("Escape")
         saver.ends_with_0("on a key")
+        with open(saver.err_path) as f:
+            err = f.read()
+        check("ALSA lib" not in err, f"the sound library's reports on the terminal: {err[:200]!r}")
     finally:
         saver.kill()
 

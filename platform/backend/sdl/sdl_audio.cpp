@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/backend/sdl/quiet_alsa.h"
+
 namespace plat::sdl {
 
 std::optional<std::vector<std::uint8_t>> ConvertForDevice(const sound::WaveImage& wave, const SDL_AudioSpec& device) {
@@ -29,6 +31,7 @@ bool SdlAudio::open() {
     if (device_) return true;
     if (failed_) return false;
     failed_ = true;
+    SilenceAlsaReports();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
     initialised_ = true;
     SDL_AudioSpec want{};
