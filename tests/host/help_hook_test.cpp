@@ -21,11 +21,6 @@ LRESULT RecordingHook(int code, WPARAM wParam, LPARAM lParam)
     return 42;
 }
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 // An owner, a dialog-like popup it owns, a group inside the popup and a
 // control inside the group.
 class HelpHookTest : public SaverTest {
@@ -34,7 +29,7 @@ protected:
     {
         SaverTest::SetUp();
         WNDCLASS plain{};
-        plain.lpfnWndProc = PlainWindowProc;
+        plain.lpfnWndProc = DefWindowProc;  // a window that does what any window does
         plain.hInstance = instance();
         plain.lpszClassName = "HelpHookTestWindow";
         ASSERT_TRUE(RegisterClass(&plain));

@@ -11,18 +11,13 @@
 
 namespace {
 
-LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 class SceneListTest : public SaverTest {
 protected:
     void SetUp() override
     {
         SaverTest::SetUp();
         WNDCLASS plain{};
-        plain.lpfnWndProc = PlainProc;
+        plain.lpfnWndProc = DefWindowProc;  // a window that does what any window does
         plain.hInstance = instance();
         plain.lpszClassName = "SceneListTestDialog";
         ASSERT_TRUE(RegisterClass(&plain));
