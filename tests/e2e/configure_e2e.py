@@ -92,6 +92,14 @@ class Program:
         run(["xdotool", "type", "--delay", "30", text], self.display)
         time.sleep(0.05)
 
+    def fill(self, *texts):
+        """Types each text into the next field, Tab between them, then presses Enter."""
+        for i, text in enumerate(texts):
+            if i:
+                self.key("Tab")
+            self.type(text)
+        self.key("Return")
+
     def alive(self):
         return self.proc.poll() is None
 
@@ -239,10 +247,7 @@ def set_password(args, display, workdir):
         change = config.window(CHANGE)
         if args.docs:
             change.capture(os.path.join(args.docs, "password-dialog.png"))
-        config.type("hoshi")
-        config.key("Tab")
-        config.type("HOSHI")
-        config.key("Return")
+        config.fill("hoshi", "HOSHI")
         config.gone(CHANGE)
         config.key("Return")  # the dialog gave the focus back to OK
         check(config.finish() == 1, "/c did not end with 1")
@@ -268,21 +273,11 @@ def change_password(args, display, workdir):
         dialog = config.window(SETTINGS)
         dialog.click(SET_PASSWORD)
         config.window(CHANGE)
-        config.type("tsuki")  # the focus is in the old field; the new ones are closed
-        config.key("Tab")
-        config.type("tsuki")
-        config.key("Tab")
-        config.type("tsuki")
-        config.key("Return")
+        config.fill("tsuki", "tsuki", "tsuki")  # the focus starts in the old field: a wrong old password
         config.window("パスワード変更")
         config.key("Return")
         config.gone("パスワード変更")
-        config.type("hoshi")
-        config.key("Tab")
-        config.type("tsuki")
-        config.key("Tab")
-        config.type("tsuki")
-        config.key("Return")
+        config.fill("hoshi", "tsuki", "tsuki")
         config.gone(CHANGE)
         config.key("Return")
         check(config.finish() == 1, "/c did not end with 1")
