@@ -1,7 +1,7 @@
 #include "host/saver_main.h"
 
 #include "host/scene_context.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/config_dialog.h"
 
 char settingsSection[40];

@@ -3,7 +3,7 @@
 #include "host/saver_main.h"
 #include "password/scramble.h"
 #include "password/stored_password.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/resource_strings.h"
 
 HWND oldPasswordEdit, newPasswordEdit, confirmPasswordEdit;

@@ -1,6 +1,6 @@
 #include "password/password_prompt.h"
 
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 
 BOOL noticeClosing;
 

@@ -1,6 +1,7 @@
 // Everything the system's code asks of the platform.
 #pragma once
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/sound/sound.h"

@@ -1,6 +1,6 @@
 #include "settings/balloon_dialog.h"
 
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/config_dialog.h"
 #include "settings/load_settings.h"
 

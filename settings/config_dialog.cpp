@@ -5,7 +5,7 @@
 #include "host/saver_main.h"
 #include "host/scene_context.h"
 #include "password/change_password.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
 #include "settings/resource_strings.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/saver_main.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/resource_strings.h"
 #include "settings/scene_table.h"
 

@@ -5,7 +5,6 @@
 #include "platform/types.h"
 
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-using DLGPROC = BOOL (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
 using TIMERPROC = void (*)(HWND window, UINT message, UINT id, DWORD time);
 using FARPROC = void (*)();

@@ -1,10 +1,12 @@
 // Creating and destroying windows.
+#include "platform/user/window_lifetime.h"
+
 #include <algorithm>
+#include <vector>
 
 #include "platform/user/focus.h"
 #include "platform/user/key_text.h"
 #include "platform/user/message_queue.h"
-#include "platform/user/system_menu.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_class.h"
 #include "platform/user/window_dc.h"
@@ -17,6 +19,11 @@
 namespace plat::user {
 
 namespace {
+
+std::vector<void (*)(HWND)>& ReleaseListeners() {
+    static std::vector<void (*)(HWND)> listeners;
+    return listeners;
+}
 
 std::unique_ptr<Window> NewRecord(std::shared_ptr<const WindowClass> windowClass, DWORD exStyle, LPCSTR title,
                                   DWORD style, PixelRect rect, HINSTANCE instance) {
@@ -46,7 +53,7 @@ void Release(HWND window) {
     KillTimersOf(window);
     ForgetMessagesFor(window);
     ForgetKeyTextOf(window);
-    ForgetSystemMenuOf(window);
+    for (auto forget : ReleaseListeners()) forget(window);
     if (Window* w = Find(window)) {
         DeleteDCsOf(*w);
         Unlink(*w);
@@ -55,6 +62,8 @@ void Release(HWND window) {
 }
 
 }  // namespace
+
+void OnWindowReleased(void (*forget)(HWND window)) { ReleaseListeners().push_back(forget); }
 
 }  // namespace plat::user
 

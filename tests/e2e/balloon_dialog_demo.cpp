@@ -4,7 +4,7 @@
 // so that it can be used and pictured end to end. Exits with its result.
 #include "host/saver_main.h"
 #include "host/scene_context.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/user/startup.h"
 #include "settings/balloon_dialog.h"
 #include "settings/config_dialog.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/scene_context.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "host/saver_main.h"
 #include "password/password_prompt.h"
 #include "password/scramble.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/resource_strings.h"
 #include "tests/settings/dialog_fixture.h"
 

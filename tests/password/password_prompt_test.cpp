@@ -11,7 +11,7 @@
 
 #include "host/saver_main.h"
 #include "host/scene_context.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "scenes/crab_battle.h"
 #include "tests/host/saver_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/kernel/dialog_template.h"
-#include "platform/user/dialog.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

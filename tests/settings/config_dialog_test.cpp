@@ -10,7 +10,7 @@
 
 #include "host/saver_main.h"
 #include "password/scramble.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/load_settings.h"
 #include "tests/settings/dialog_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/kernel/codepage_iconv.h"
-#include "platform/user/dialog.h"
 
 namespace sorane::testing {
 

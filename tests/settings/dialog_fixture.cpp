@@ -5,7 +5,7 @@
 
 #include "host/saver_main.h"
 #include "password/change_password.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/config_dialog.h"
 
 void DialogTest::SetUp()

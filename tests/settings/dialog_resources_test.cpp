@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/kernel/dialog_template.h"
 #include "platform/win16.h"
-#include "platform/user/dialog.h"
 #include "sorane_resources.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/user/control_classes.h"
-#include "platform/user/dialog.h"
+#include "platform/dialogs/control_classes.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/load_settings.h"
 #include "tests/host/saver_fixture.h"
 
@@ -22,7 +22,7 @@ protected:
         plain.lpszClassName = "SceneListTestDialog";
         ASSERT_TRUE(RegisterClass(&plain));
         // The layer registers its control classes with the first dialog.
-        plat::user::EnsureControlClasses();
+        plat::dialogs::EnsureControlClasses();
         dialog = CreateWindow("SceneListTestDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(),
                               instance(), nullptr);
         CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 10, 10, 208,

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "every_kind_resources.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/kernel/dialog_template.h"
 #include "platform/kernel/icon_group.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/objects.h"
-#include "platform/user/dialog.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/user/combo_items.h"
+#include "platform/dialogs/combo_items.h"
 #include "tests/platform/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 
 namespace {
 
-using plat::user::ComboItems;
+using plat::dialogs::ComboItems;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/user/control_messages.h"
+#include "platform/dialogs/control_messages.h"
 #include "tests/platform/dialogs/dialog_fixture.h"
 
 namespace dialog_test {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/user/dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "test_dialog_resources.h"
 #include "tests/support/layer_test.h"
 

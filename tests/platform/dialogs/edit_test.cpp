@@ -5,15 +5,15 @@
 
 #include <cstring>
 
-#include "platform/user/clipboard.h"
-#include "platform/user/edit_buffer.h"
+#include "platform/dialogs/clipboard.h"
+#include "platform/dialogs/edit_buffer.h"
 #include "tests/platform/dialogs/dialog_fixture.h"
 
 namespace dialog_test {
 
 namespace {
 
-using plat::user::EditBuffer;
+using plat::dialogs::EditBuffer;
 using ::testing::ElementsAre;
 using Move = EditBuffer::Move;
 
@@ -74,14 +74,14 @@ class EditField : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        plat::user::ClipboardText().clear();
+        plat::dialogs::ClipboardText().clear();
         handler = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<BOOL> {
             if (m == WM_COMMAND) return TRUE;  // recorded only
             return std::nullopt;
         };
     }
     void TearDown() override {
-        plat::user::ClipboardText().clear();
+        plat::dialogs::ClipboardText().clear();
         DialogTest::TearDown();
     }
 
@@ -232,18 +232,18 @@ TEST_F(EditField, APasswordShowsOneMaskPerCharacterAndNeverReachesTheClipboard) 
                        for (int y = 0; y < 24; ++y)
                            for (int x = 0; x < 60; ++x)
                                ASSERT_EQ(PixelOf(Item(kSecret), x, y), PixelOf(Item(kName), x, y)) << x << "," << y;
-                       plat::user::ClipboardText() = "before";
+                       plat::dialogs::ClipboardText() = "before";
                        SendDlgItemMessage(dialog, kSecret, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
                        SendDlgItemMessage(dialog, kSecret, WM_COPY, 0, 0);
                        SendDlgItemMessage(dialog, kSecret, WM_CUT, 0, 0);
-                       EXPECT_EQ(plat::user::ClipboardText(), "before");
+                       EXPECT_EQ(plat::dialogs::ClipboardText(), "before");
                        EXPECT_EQ(Text(kSecret), "a日c");
                        // The keys of the clipboard, in a field that may give its text.
                        SendMessage(dialog, WM_NEXTDLGCTL, Item(kName).value, TRUE);  // all its text selected
                        Held({VK_CONTROL}, 'C');
                    },
                    [&] {
-                       EXPECT_EQ(plat::user::ClipboardText(), "***");
+                       EXPECT_EQ(plat::dialogs::ClipboardText(), "***");
                        SetFocus(Item(kSecret));
                        SendDlgItemMessage(dialog, kSecret, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
                        Held({VK_SHIFT}, VK_INSERT);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dialogs/help_file.h"
 #include "platform/kernel/module.h"
-#include "platform/user/help_file.h"
 #include "sorane_resources.h"
 #include "tests/platform/dialogs/dialog_fixture.h"
 
@@ -16,8 +16,8 @@ namespace dialog_test {
 
 namespace {
 
-using plat::user::HelpFile;
-using plat::user::ParseHelpFile;
+using plat::dialogs::HelpFile;
+using plat::dialogs::ParseHelpFile;
 
 TEST(HelpFileTest, ATopicIsItsTitleAndItsLinesUpToTheNextTopic) {
     auto file = ParseHelpFile(
@@ -121,10 +121,10 @@ TEST_F(Help, AHelpFileIsFoundInTheWindowsDirectoryWhenTheModuleHasNone) {
 
 TEST_F(Help, TheShippedHelpFileHasTopic9000OnThePassword) {
     HINSTANCE saver = plat::LoadModuleImage(kSoraneModule);
-    auto file = plat::user::LoadHelpFile(saver, "control.hlp");
+    auto file = plat::dialogs::LoadHelpFile(saver, "control.hlp");
     plat::FreeModuleImage(saver);
     ASSERT_TRUE(file);
-    const plat::user::HelpTopic* topic = file->topic(9000);
+    const plat::dialogs::HelpTopic* topic = file->topic(9000);
     ASSERT_TRUE(topic);
     EXPECT_NE(topic->title.find("パスワード"), std::string::npos);
     for (const char* word : {"古いパスワード", "新しいパスワード", "再入力", "20文字"})
