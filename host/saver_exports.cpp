@@ -4,7 +4,7 @@
 #include "host/scene_host.h"
 #include "password/change_password.h"
 #include "password/password_prompt.h"
-#include "platform/user/exports.h"
+#include "platform/program/exports.h"
 #include "settings/config_dialog.h"
 
 void RegisterSaverExports()

@@ -3,7 +3,7 @@
 // and hands SaverMain the start arguments.
 #include "host/saver_exports.h"
 #include "host/saver_main.h"
-#include "platform/user/startup.h"
+#include "platform/program/startup.h"
 #include "sorane_resources.h"
 
 int main(int argc, char** argv)

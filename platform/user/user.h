@@ -345,7 +345,6 @@ template <class Proc>
 void FreeProcInstance(Proc proc) {
     FreeProcInstanceRaw(reinterpret_cast<FARPROC>(proc));
 }
-FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
 
 // Services
 int GetSystemMetrics(int index);

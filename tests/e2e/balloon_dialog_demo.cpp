@@ -5,7 +5,7 @@
 #include "host/saver_main.h"
 #include "host/scene_context.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/user/startup.h"
+#include "platform/program/startup.h"
 #include "settings/balloon_dialog.h"
 #include "settings/config_dialog.h"
 #include "settings/load_settings.h"

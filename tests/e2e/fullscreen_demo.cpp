@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/user/startup.h"
+#include "platform/program/startup.h"
 #include "platform/win16.h"
 
 namespace {

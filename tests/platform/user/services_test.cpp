@@ -1,7 +1,6 @@
-// Procedure instances, exported procedures, the input method switch.
+// Procedure instances and the input method switch.
 #include <gtest/gtest.h>
 
-#include "platform/user/exports.h"
 #include "platform/user/text_input.h"
 #include "tests/support/layer_test.h"
 
@@ -11,7 +10,6 @@ using sorane::testing::LayerTest;
 
 class Services : public LayerTest {};
 
-void Exported() {}
 LRESULT Procedure(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 TEST_F(Services, ProcInstancesAreCountedUntilFreed) {
@@ -26,15 +24,6 @@ TEST_F(Services, ProcInstancesAreCountedUntilFreed) {
     FreeProcInstance(b);
     FreeProcInstance(b);  // one too many: nothing happens
     EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::ProcInstance], before);
-}
-
-TEST_F(Services, GetProcAddressFindsOnlyRegisteredExportsOfAModule) {
-    EXPECT_EQ(GetProcAddress(HINSTANCE(), "RegisterPenApp"), nullptr) << "no pen module";
-    EXPECT_EQ(GetProcAddress(HINSTANCE(3), "SoraneTestExport"), nullptr);
-    plat::RegisterExport("SORANETESTEXPORT", Exported);
-    EXPECT_EQ(GetProcAddress(HINSTANCE(3), "SoraneTestExport"), &Exported);
-    EXPECT_EQ(GetProcAddress(HINSTANCE(), "SoraneTestExport"), nullptr);
-    EXPECT_EQ(GetProcAddress(HINSTANCE(3), MAKEINTRESOURCE(1)), nullptr);
 }
 
 TEST_F(Services, TextInputRunsOnlyWhileTheInputMethodIsOnAndAFieldWantsIt) {

@@ -1,4 +1,4 @@
-#include "platform/user/instance_lock.h"
+#include "platform/program/instance_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

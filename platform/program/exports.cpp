@@ -1,4 +1,4 @@
-#include "platform/user/exports.h"
+#include "platform/program/exports.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Start-up: the command line, the choice of backend and the instance lock,
 // the last with real processes started side by side.
-#include "platform/user/startup.h"
+#include "platform/program/startup.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/instance_lock.h"
+#include "platform/program/instance_lock.h"
 
 namespace plat::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/user/startup.h"
+#include "platform/program/startup.h"
 #include "platform/user/user.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/user/startup.h"
+#include "platform/program/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/kernel/codepage_iconv.h"
-#include "platform/user/instance_lock.h"
+#include "platform/program/instance_lock.h"
 #include "platform/user/user.h"
 
 namespace plat {
