@@ -32,10 +32,3 @@ void CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
         if (id >= firstId && id <= lastId) SendMessage(control, BM_SETCHECK, id == checkId ? 1 : 0, 0);
     }
 }
-
-void MapDialogRect(HWND /*dialog*/, RECT* rect) {
-    using namespace plat::dialogs;
-    if (!rect) return;
-    *rect = {short(DialogUnitsToX(rect->left)), short(DialogUnitsToY(rect->top)), short(DialogUnitsToX(rect->right)),
-             short(DialogUnitsToY(rect->bottom))};
-}

@@ -30,10 +30,12 @@ bool IsDefaultButton(const ControlShape& c) {
     return lstrcmpi(c.className.c_str(), "BUTTON") == 0 && (c.style & 0x0F) == BS_DEFPUSHBUTTON;
 }
 
-}  // namespace
-
+// Dialog units of the system font: a quarter of a half-width character
+// across, an eighth of a line down.
 int DialogUnitsToX(int units) { return units * text::kHalfWidth / 4; }
 int DialogUnitsToY(int units) { return units * text::kLineHeight / 8; }
+
+}  // namespace
 
 DialogShape LayOutTemplate(const DialogTemplate& dialog, HWND owner) {
     DialogShape shape;

@@ -15,11 +15,6 @@ namespace plat::dialogs {
 
 inline constexpr const char* kDialogClass = "#32770";
 
-// Dialog units of the system font: a quarter of a half-width character
-// across, an eighth of a line down.
-int DialogUnitsToX(int units);
-int DialogUnitsToY(int units);
-
 struct DialogState {
     DLGPROC proc = nullptr;
     bool ended = false;
@@ -65,8 +60,6 @@ LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 
 // The controls of a dialog in their order, which is the tab order.
 std::vector<HWND> ControlsOf(HWND dialog);
-// The dialog a control or the dialog itself belongs to; 0 for other windows.
-HWND DialogOf(HWND window);
 // The focus moves to the control as the keyboard moves it: an edit field
 // gets all its text selected, a radio button reached by the arrows is clicked.
 void MoveDialogFocus(HWND dialog, HWND control);

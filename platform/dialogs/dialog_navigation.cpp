@@ -60,12 +60,6 @@ std::vector<HWND> ControlsOf(HWND dialog) {
     return w ? w->children : std::vector<HWND>();
 }
 
-HWND DialogOf(HWND window) {
-    for (user::Window* w = user::Find(window); w; w = w->isChild() ? user::Find(w->parent) : nullptr)
-        if (DialogStateOf(w->handle)) return w->handle;
-    return HWND();
-}
-
 void MoveDialogFocus(HWND dialog, HWND control) {
     if (!control || !user::IsWithin(control, dialog)) return;
     SetFocus(control);
@@ -170,8 +164,4 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
         if ((StyleOf(c) & WS_TABSTOP) && CanTakeFocus(c)) return c;
     }
     return control;
-}
-
-HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    return plat::dialogs::NextInGroup(dialog, control, previous != 0, false);
 }

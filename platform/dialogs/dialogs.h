@@ -160,9 +160,7 @@ void CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 void CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
-HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
-void MapDialogRect(HWND dialog, RECT* rect);
 
 // Message boxes: sized to the text, centred, modal.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);

@@ -72,24 +72,6 @@ void InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     }
 }
 
-void ValidateRect(HWND window, const RECT* rect) {
-    plat::user::Window* w = plat::user::Find(window);
-    if (!w) return;
-    // The region is one rectangle: it goes when the part covers it.
-    plat::PixelRect covered = rect ? plat::user::ToPixels(*rect).intersect(w->update) : w->update;
-    if (covered.width() == w->update.width() && covered.height() == w->update.height()) {
-        w->update = {};
-        w->erasePending = false;
-        // Nothing would ask for the frame again.
-        if (std::exchange(w->framePending, false)) plat::user::PaintNonClient(*w);
-    }
-}
-
-void UpdateWindow(HWND window) {
-    plat::user::Window* w = plat::user::Find(window);
-    if (w && !w->update.empty() && plat::user::IsShown(*w)) SendMessage(window, WM_PAINT, 0, 0);
-}
-
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     using namespace plat::user;
     Window* w = Find(window);

@@ -45,5 +45,3 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL /*menu*/, DWORD exStyle) {
     rect->bottom = short(rect->bottom + in.bottom);
     return TRUE;
 }
-
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }

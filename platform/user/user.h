@@ -255,7 +255,6 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
@@ -279,7 +278,6 @@ BOOL ScreenToClient(HWND window, POINT* point);
 HWND WindowFromPoint(POINT point);
 void BringWindowToTop(HWND window);
 // The window rectangle that gives `rect` as the client area.
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // Drawing into windows
@@ -287,8 +285,6 @@ HDC GetDC(HWND window);  // the client area
 int ReleaseDC(HWND window, HDC dc);
 HDC GetWindowDC(HWND window);  // the whole window, frame included
 void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-void ValidateRect(HWND window, const RECT* rect);
-void UpdateWindow(HWND window);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 void EndPaint(HWND window, const PAINTSTRUCT* paint);
 
