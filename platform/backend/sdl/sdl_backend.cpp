@@ -62,7 +62,12 @@ std::unique_ptr<Backend> OpenSdlBackend(std::string& error) { return SdlBackend:
 SdlBackend::SdlBackend(sdl::DisplayLayout layout)
     : layout_(std::move(layout)), compositor_(layout_.layerWidth(), layout_.layerHeight()) {}
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+    // The screen and the grabs go back to the user first: closing the audio
+    // device afterwards waits while SDL lets the device's buffer drain.
+    closeFullScreen();
+    desktop_.clear();
+}
 
 int SdlBackend::cursorX() {
     int x = 0;
