@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/user/user.h"
+#include "platform/virtual_keys.h"
 #include "scoped_env.h"
 
 namespace plat::test {
