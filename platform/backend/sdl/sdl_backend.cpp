@@ -60,7 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
 std::unique_ptr<Backend> OpenSdlBackend(std::string& error) { return SdlBackend::Open(error); }
 
 SdlBackend::SdlBackend(sdl::DisplayLayout layout)
-    : layout_(std::move(layout)), compositor_(layout_.layerWidth(), layout_.layerHeight()) {}
+    : layout_(std::move(layout)), compositor_(layout_.layerWidth(), layout_.layerHeight(), 0) {}
 
 SdlBackend::~SdlBackend() {
     // The screen and the grabs go back to the user first: closing the audio
@@ -127,7 +127,7 @@ void SdlBackend::present(std::span<const TopLevelView> bottomToTop) {
     }
     const std::size_t first = std::size_t(bottomToTop.rend() - top) - 1;
     for (std::size_t i = 0; i < first; ++i)  // hidden behind it, but keep their dirty parts in step
-        if (bottomToTop[i].surface) sdl::TakeDirty(*bottomToTop[i].surface);
+        if (bottomToTop[i].surface) TakeDirty(*bottomToTop[i].surface);
     presentDesktop({});
     presentFullScreen(bottomToTop.subspan(first));
 }
@@ -190,7 +190,7 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
                 if (o.window == view.owner) SDL_SetWindowModalFor(d.sdl->get(), o.sdl->get());
         }
         if (view.surface) {
-            const PixelRect dirty = sdl::TakeDirty(*view.surface);
+            const PixelRect dirty = TakeDirty(*view.surface);
             d.sdl->show(*view.surface, std::span<const PixelRect>(&dirty, 1), 0, 0, layout_.scale);
         }
         now.push_back(std::move(d));

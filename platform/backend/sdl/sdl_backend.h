@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/screen_compositor.h"
 #include "platform/backend/sdl/display_layout.h"
-#include "platform/backend/sdl/screen_compositor.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_window.h"
 
@@ -78,7 +78,7 @@ private:
 
     Session session_;  // first, so it ends last
     sdl::DisplayLayout layout_;
-    sdl::ScreenCompositor compositor_;
+    ScreenCompositor compositor_;
     std::vector<std::unique_ptr<sdl::SdlWindow>> monitors_;  // while a full-screen window is up
     std::uint16_t fullScreenWindow_ = 0;
     std::vector<Desktop> desktop_;  // bottom first

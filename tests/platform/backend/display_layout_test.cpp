@@ -10,13 +10,6 @@
 namespace plat::test {
 namespace {
 
-using sdl::FloorDiv;
-
-TEST(DisplayLayout, FloorDivRoundsDownOnBothSides) {
-    const int cases[][3] = {{0, 2, 0}, {1, 2, 0}, {2, 2, 1}, {5, 3, 1}, {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, {-7, 3, -3}};
-    for (const auto& c : cases) EXPECT_EQ(FloorDiv(c[0], c[1]), c[2]) << c[0] << " / " << c[1];
-}
-
 TEST(DisplayLayout, RealPixelsOnTheLayersScreen) {
     // Two monitors side by side, the left one left of the desktop's origin.
     const auto layout = sdl::MakeDisplayLayout({{0, 0, 1920, 1080}, {-1280, 100, 0, 1124}}, 3);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
+
 #include <filesystem>
 #include <optional>
 
@@ -124,6 +126,36 @@ TEST_F(SdlBackendTest, FullScreenCoversTheMonitorEnlargedWithItsPromptAndHidesTh
     back_.markDirty({100, 100, 101, 101});
     backend_->present(views);
     EXPECT_EQ(RealPixel(w, 201, 201), 0x00FF00u);
+}
+
+// What a unit test sees on the headless backend is what the monitor gets.
+TEST_F(SdlBackendTest, TheHeadlessMonitorShowsTheFullScreenPictureAsSdlDoes) {
+    HeadlessBackend headless(backend_->screenWidth(), backend_->screenHeight(), backend_->layout().scale);
+    const TopLevelView views[] = {view(1, back_, 0, 0, true), view(2, prompt_, 10, 20, false)};
+    const auto mismatches = [&] {
+        SDL_Window* w = backend_->monitorWindow(0);
+        const PixelRect& bounds = backend_->layout().bounds;
+        const PixelRect& m = backend_->layout().monitors[0];
+        int width = 0, height = 0, differ = 0;
+        SDL_GetWindowSize(w, &width, &height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                differ += RealPixel(w, x, y) != headless.screenPixel(x + m.left - bounds.left, y + m.top - bounds.top);
+        return differ;
+    };
+    backend_->present(views);
+    headless.present(views);
+    EXPECT_EQ(mismatches(), 0);
+    back_.row(50)[60] = 0x00FF00;
+    back_.markDirty({60, 50, 61, 51});
+    prompt_.row(3)[4] = 0x0000FF;
+    prompt_.markDirty({4, 3, 5, 4});
+    backend_->present(views);
+    back_.markDirty({60, 50, 61, 51});
+    prompt_.markDirty({4, 3, 5, 4});
+    headless.present(views);
+    EXPECT_EQ(mismatches(), 0) << "after drawing";
+    EXPECT_EQ(headless.screenPixel(2 * 60 + 1, 2 * 50 + 1), 0x00FF00u);
 }
 
 TEST_F(SdlBackendTest, OtherWindowsAreDesktopWindowsOfTheirOwn) {
