@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/backend/sdl/display_scale.h"
 #include "platform/backend/sdl/lost_display.h"
-#include "platform/backend/sdl/open_sdl_backend.h"
 
 namespace plat {
 namespace {
@@ -29,7 +27,7 @@ void SetHints() {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::Open(const ScaleForMonitor& scaleFor, std::string& error) {
     SetHints();
     sdl::ForgiveStaleWakeups();  // first, so that SDL keeps it beneath its own and puts it back as it ends
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -53,11 +51,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
-    const int scale = sdl::ChooseScale(monitors[0].width(), monitors[0].height());
+    const int scale = scaleFor(monitors[0].width(), monitors[0].height());
     return std::unique_ptr<SdlBackend>(new SdlBackend(sdl::MakeDisplayLayout(std::move(monitors), scale)));
 }
 
-std::unique_ptr<Backend> OpenSdlBackend(std::string& error) { return SdlBackend::Open(error); }
+std::unique_ptr<Backend> OpenSdlBackend(const ScaleForMonitor& scaleFor, std::string& error) {
+    return SdlBackend::Open(scaleFor, error);
+}
 
 SdlBackend::SdlBackend(sdl::DisplayLayout layout)
     : layout_(std::move(layout)), compositor_(layout_.layerWidth(), layout_.layerHeight(), 0) {}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/backend/screen_compositor.h"
 #include "platform/backend/sdl/display_layout.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -23,8 +24,10 @@ namespace plat {
 
 class SdlBackend final : public Backend {
 public:
-    // Starts SDL's video; null with the reason in `error` when there is no display.
-    static std::unique_ptr<SdlBackend> Open(std::string& error);
+    // Starts SDL's video and shows the layer's screen enlarged by what
+    // `scaleFor` says for the primary monitor; null with the reason in
+    // `error` when there is no display.
+    static std::unique_ptr<SdlBackend> Open(const ScaleForMonitor& scaleFor, std::string& error);
     ~SdlBackend() override;
 
     int screenWidth() const override { return layout_.layerWidth(); }

@@ -6,7 +6,6 @@
 
 #include "platform/backend/headless/headless_backend.h"
 
-#include <filesystem>
 #include <optional>
 
 #include "platform/virtual_keys.h"
@@ -25,9 +24,13 @@ std::uint32_t RealPixel(SDL_Window* window, int x, int y) {
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(dir_);
         std::string error;
-        backend_ = SdlBackend::Open(error);
+        backend_ = SdlBackend::Open(
+            [this](int width, int height) {
+                asked_ = {0, 0, width, height};
+                return 2;
+            },
+            error);
         ASSERT_TRUE(backend_) << error;
         back_.resize(backend_->screenWidth(), backend_->screenHeight());
         for (int y = 0; y < back_.height(); ++y)
@@ -36,10 +39,7 @@ protected:
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 20; ++x) prompt_.row(y)[x] = 0xAA0000;
     }
-    void TearDown() override {
-        backend_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { backend_.reset(); }
 
     TopLevelView view(std::uint16_t window, const Surface& s, int x, int y, bool fullScreen) {
         TopLevelView v;
@@ -84,17 +84,17 @@ protected:
         push(e);
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("sorane-sdl-" + std::to_string(getpid()));
     ScopedEnv driver_{"SDL_VIDEODRIVER", "dummy"};
-    ScopedEnv scale_{"SORANE_SCALE", "2"};
-    ScopedEnv windir_{"SORANE_WINDIR", dir_.c_str()};
     std::unique_ptr<SdlBackend> backend_;
+    PixelRect asked_;  // the monitor size the scale was asked for
     Surface back_, prompt_;
 };
 
-TEST_F(SdlBackendTest, ScreenIsTheDisplayDividedByTheScale) {
+TEST_F(SdlBackendTest, ScreenIsTheDisplayDividedByTheScaleAskedForThePrimaryMonitor) {
     const auto& layout = backend_->layout();
     ASSERT_FALSE(layout.monitors.empty());
+    EXPECT_EQ(asked_.width(), layout.monitors[0].width());
+    EXPECT_EQ(asked_.height(), layout.monitors[0].height());
     EXPECT_EQ(layout.scale, 2);
     EXPECT_EQ(backend_->screenWidth(), layout.bounds.width() / 2);
     EXPECT_EQ(backend_->screenHeight(), layout.bounds.height() / 2);
