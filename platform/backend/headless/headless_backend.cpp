@@ -86,14 +86,16 @@ std::uint32_t HeadlessBackend::screenPixel(int x, int y) const {
 
 bool HeadlessBackend::writePng(const std::string& path) const { return WritePng(monitor_, path); }
 
-bool HeadlessBackend::playSound(std::span<const std::uint8_t> wave) {
+bool HeadlessBackend::playSound(const PcmSound& sound) {
     if (!audioAvailable_) return false;
     SoundEntry entry;
     entry.time = clock_;
-    entry.size = wave.size();
-    entry.hash = Fnv1a(wave);
-    entry.head.assign(wave.begin(), wave.begin() + std::min<std::size_t>(wave.size(), 16));
-    sounds_.push_back(std::move(entry));
+    entry.channels = sound.channels;
+    entry.bitsPerSample = sound.bitsPerSample;
+    entry.sampleRate = sound.sampleRate;
+    entry.size = sound.samples.size();
+    entry.hash = Fnv1a(sound.samples);
+    sounds_.push_back(entry);
     return true;
 }
 

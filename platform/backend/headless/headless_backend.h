@@ -24,9 +24,9 @@ public:
     // One call of playSound (stopped false) or stopSound (stopped true).
     struct SoundEntry {
         std::uint32_t time = 0;
-        std::size_t size = 0;              // bytes of the wave image
-        std::uint64_t hash = 0;            // FNV-1a of all its bytes
-        std::vector<std::uint8_t> head;    // its first bytes (up to 16)
+        int channels = 0, bitsPerSample = 0, sampleRate = 0;
+        std::size_t size = 0;    // bytes of the samples
+        std::uint64_t hash = 0;  // FNV-1a of all of them
         bool stopped = false;
     };
 
@@ -48,7 +48,7 @@ public:
     void showCursor(bool visible) override { cursorVisible_ = visible; }
     void present(std::span<const TopLevelView> bottomToTop) override;
     void setTextInput(bool on) override { textInput_ = on; }
-    bool playSound(std::span<const std::uint8_t> wave) override;
+    bool playSound(const PcmSound& sound) override;
     void stopSound() override;
 
     // Scripting. An event for a time already past is delivered at the next wait.

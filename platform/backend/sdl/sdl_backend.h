@@ -40,7 +40,7 @@ public:
     void showCursor(bool visible) override;
     void present(std::span<const TopLevelView> bottomToTop) override;
     void setTextInput(bool on) override;
-    bool playSound(std::span<const std::uint8_t> wave) override { return audio_.play(wave); }
+    bool playSound(const PcmSound& sound) override { return audio_.play(sound); }
     void stopSound() override { audio_.stop(); }
 
     const sdl::DisplayLayout& layout() const { return layout_; }

@@ -145,24 +145,25 @@ TEST(HeadlessBackend, AScaledMonitorShowsEachLayerPixelAsASquare) {
 
 TEST(HeadlessBackend, SoundsAreLogged) {
     HeadlessBackend b(10, 10);
-    std::vector<std::uint8_t> wave(40, 7);
-    wave[0] = 'R';
+    std::vector<std::uint8_t> samples(40, 7);
     b.advanceClock(25);
-    EXPECT_TRUE(b.playSound(wave));
+    EXPECT_TRUE(b.playSound({2, 16, 22050, samples}));
     b.stopSound();
     ASSERT_EQ(b.soundLog().size(), 2u);
-    EXPECT_EQ(b.soundLog()[0].time, 25u);
-    EXPECT_EQ(b.soundLog()[0].size, 40u);
-    EXPECT_EQ(b.soundLog()[0].head.size(), 16u);
-    EXPECT_EQ(b.soundLog()[0].head[0], 'R');
-    EXPECT_FALSE(b.soundLog()[0].stopped);
+    const HeadlessBackend::SoundEntry& played = b.soundLog()[0];
+    EXPECT_EQ(played.time, 25u);
+    EXPECT_EQ(played.channels, 2);
+    EXPECT_EQ(played.bitsPerSample, 16);
+    EXPECT_EQ(played.sampleRate, 22050);
+    EXPECT_EQ(played.size, 40u);
+    EXPECT_FALSE(played.stopped);
     EXPECT_TRUE(b.soundLog()[1].stopped);
-    std::vector<std::uint8_t> other = wave;
+    std::vector<std::uint8_t> other = samples;
     other[39] = 8;
-    b.playSound(other);
+    b.playSound({2, 16, 22050, other});
     EXPECT_NE(b.soundLog()[2].hash, b.soundLog()[0].hash);
     b.setAudioAvailable(false);
-    EXPECT_FALSE(b.playSound(wave));
+    EXPECT_FALSE(b.playSound({2, 16, 22050, samples}));
     EXPECT_EQ(b.soundLog().size(), 3u);
 }
 
