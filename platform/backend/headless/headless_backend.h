@@ -61,7 +61,6 @@ public:
 
     // Observation: the monitor's picture, in its own pixels (the layer's
     // screen pixels times the scale).
-    int scale() const { return scale_; }
     const Surface& screen() const { return monitor_; }
     std::uint32_t screenPixel(int x, int y) const;  // 0xFFFFFFFF outside the monitor
     bool writePng(const std::string& path) const;

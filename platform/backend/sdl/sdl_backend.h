@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/backend/screen_compositor.h"
 #include "platform/backend/sdl/display_layout.h"
+#include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_window.h"
 
