@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/pcm_sound.h"
 #include "platform/gdi/surface.h"
 
 namespace plat {
@@ -78,9 +79,10 @@ public:
     // Characters from the input method are wanted (an edit field has the focus).
     virtual void setTextInput(bool on) = 0;
 
-    // Plays a RIFF wave image at once, cutting off any sound before; false when
-    // it cannot be played (not a wave, no audio device). stopSound silences.
-    virtual bool playSound(std::span<const std::uint8_t> wave) = 0;
+    // Plays the samples at once, cutting off any sound before; false when
+    // they cannot be played (a format the device cannot take, no audio
+    // device). The samples are needed only during the call. stopSound silences.
+    virtual bool playSound(const PcmSound& sound) = 0;
     virtual void stopSound() = 0;
 };
 

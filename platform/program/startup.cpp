@@ -9,6 +9,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/kernel/codepage_iconv.h"
+#include "platform/program/display_scale.h"
 #include "platform/program/instance_lock.h"
 #include "platform/user/user.h"
 
@@ -63,7 +64,7 @@ std::unique_ptr<Backend> ChooseBackend(std::string& error) {
     // Without a display there is nothing to save or configure: headless runs
     // only on request, for tests and pictures, never as a silent fallback.
     std::string why;
-    if (auto sdl = OpenSdlBackend(why)) return sdl;
+    if (auto sdl = OpenSdlBackend(ChooseScale, why)) return sdl;
     error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
     return nullptr;
 }

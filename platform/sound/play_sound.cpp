@@ -1,6 +1,7 @@
 // sndPlaySound over the backend. Every sound plays asynchronously: SND_SYNC
 // without SND_ASYNC also returns at once, which the system never relies on.
-// Only in-memory images are played; a file name gives FALSE.
+// Only in-memory images are played; a file name gives FALSE. The image is
+// read here, and the backend is handed its samples and their format.
 #include "platform/backend/backend.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/wave_image.h"
@@ -12,7 +13,7 @@ BOOL sndPlaySound(LPCSTR sound, UINT flags) {
     }
     if (!(flags & SND_MEMORY)) return FALSE;
     const auto image = plat::sound::WaveImageExtent(reinterpret_cast<const std::uint8_t*>(sound));
-    if (!image || !plat::sound::ParseWaveImage(*image)) return FALSE;
-    if (!plat::HasBackend()) return FALSE;
-    return plat::CurrentBackend().playSound(*image) ? TRUE : FALSE;
+    const auto samples = image ? plat::sound::ParseWaveImage(*image) : std::nullopt;
+    if (!samples || !plat::HasBackend()) return FALSE;
+    return plat::CurrentBackend().playSound(*samples) ? TRUE : FALSE;
 }

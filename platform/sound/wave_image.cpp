@@ -42,7 +42,7 @@ std::optional<std::span<const std::uint8_t>> WaveImageExtent(const std::uint8_t*
     return std::span<const std::uint8_t>(image, size);
 }
 
-std::optional<WaveImage> ParseWaveImage(std::span<const std::uint8_t> image) {
+std::optional<PcmSound> ParseWaveImage(std::span<const std::uint8_t> image) {
     if (image.size() < 12 || !IsTag(image.data(), "RIFF") || !IsTag(image.data() + 8, "WAVE")) return std::nullopt;
     std::optional<Format> format;
     std::span<const std::uint8_t> data;
@@ -65,7 +65,7 @@ std::optional<WaveImage> ParseWaveImage(std::span<const std::uint8_t> image) {
         if (at > image.size()) break;
     }
     if (!format || !haveData) return std::nullopt;
-    WaveImage wave{format->channels, format->bits, format->rate, {}};
+    PcmSound wave{format->channels, format->bits, format->rate, {}};
     wave.samples = data.first(data.size() - data.size() % wave.frameBytes());
     if (wave.samples.empty()) return std::nullopt;
     return wave;

@@ -7,28 +7,20 @@
 #include <optional>
 #include <span>
 
+#include "platform/backend/pcm_sound.h"
+
 namespace plat::sound {
 
 // A wave image never claims more than this; a bigger header is taken as garbage.
 inline constexpr std::size_t kMaxWaveImage = 8u << 20;
-
-struct WaveImage {
-    int channels = 0;       // 1 or 2
-    int bitsPerSample = 0;  // 8 (unsigned) or 16 (signed, little-endian)
-    int sampleRate = 0;     // frames per second
-    std::span<const std::uint8_t> samples;  // whole frames only
-
-    std::size_t frameBytes() const { return std::size_t(channels) * std::size_t(bitsPerSample / 8); }
-    std::size_t frames() const { return samples.size() / frameBytes(); }
-};
 
 // The image's extent as its RIFF header gives it (12 header bytes are read),
 // or nothing when the header is not "RIFF....WAVE" or claims more than
 // kMaxWaveImage bytes.
 std::optional<std::span<const std::uint8_t>> WaveImageExtent(const std::uint8_t* image);
 
-// The playable samples of a whole image; nothing when the image is not a PCM
-// wave we can play or when a chunk runs past its end.
-std::optional<WaveImage> ParseWaveImage(std::span<const std::uint8_t> image);
+// The playable samples of a whole image, pointing into it; nothing when the
+// image is not a PCM wave we can play or when a chunk runs past its end.
+std::optional<PcmSound> ParseWaveImage(std::span<const std::uint8_t> image);
 
 }  // namespace plat::sound

@@ -15,8 +15,11 @@ constexpr int H = 480;
 constexpr int launchSlot = 0;
 constexpr int hitSlot = 1;
 
-std::vector<unsigned char> launchSound = WaveImage(40, 0x80);
-std::vector<unsigned char> hitSound = WaveImage(60, 0x90);
+// The backend logs bytes of samples: one a sample in these 8-bit mono waves.
+constexpr std::size_t launchSamples = 40;
+constexpr std::size_t hitSamples = 60;
+std::vector<unsigned char> launchSound = WaveImage(launchSamples, 0x80);
+std::vector<unsigned char> hitSound = WaveImage(hitSamples, 0x90);
 
 CrabBattleState& crab = crabBattleState;
 
@@ -33,8 +36,8 @@ bool FormationClearOfMargins(ClassicRand& draws)
 int SlotOf(const plat::HeadlessBackend::SoundEntry& sound)
 {
     if (sound.stopped) return -2;
-    if (sound.size == launchSound.size()) return launchSlot;
-    if (sound.size == hitSound.size()) return hitSlot;
+    if (sound.size == launchSamples) return launchSlot;
+    if (sound.size == hitSamples) return hitSlot;
     return -1;
 }
 

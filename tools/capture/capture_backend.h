@@ -27,7 +27,7 @@ public:
     void showCursor(bool visible) override { screen_.showCursor(visible); }
     void present(std::span<const plat::TopLevelView> bottomToTop) override { screen_.present(bottomToTop); }
     void setTextInput(bool on) override { screen_.setTextInput(on); }
-    bool playSound(std::span<const std::uint8_t> wave) override { return screen_.playSound(wave); }
+    bool playSound(const plat::PcmSound& sound) override { return screen_.playSound(sound); }
     void stopSound() override { screen_.stopSound(); }
 
 private:

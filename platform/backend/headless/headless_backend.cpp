@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/backend/headless/png_writer.h"
+#include "platform/backend/pixel_scaler.h"
 
 namespace plat {
 
@@ -20,9 +21,13 @@ std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), screen_(width_, height_) {
-    std::fill(screen_.data(), screen_.data() + std::size_t(width_) * std::size_t(height_), kDesktopColour);
+HeadlessBackend::HeadlessBackend(int width, int height, int scale)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      scale_(std::max(scale, 1)),
+      compositor_(width_, height_, kDesktopColour),
+      monitor_(width_ * scale_, height_ * scale_) {
+    BlowUp(compositor_.screen(), compositor_.screen().bounds(), PictureOf(monitor_), 0, 0, scale_);
 }
 
 std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t> deadline) {
@@ -66,57 +71,31 @@ void HeadlessBackend::warpCursor(int x, int y) {
     cursorY_ = std::clamp(y, 0, height_ - 1);
 }
 
-bool HeadlessBackend::sameViews(std::span<const TopLevelView> views) const {
-    if (views.size() != lastViews_.size()) return false;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        const TopLevelView& a = views[i];
-        const TopLevelView& b = lastViews_[i];
-        if (a.window != b.window || a.surface != b.surface || a.screen.left != b.screen.left ||
-            a.screen.top != b.screen.top || a.screen.right != b.screen.right || a.screen.bottom != b.screen.bottom ||
-            a.topmostFullScreen != b.topmostFullScreen || a.titleUtf8 != b.titleUtf8 || a.owner != b.owner)
-            return false;
-        if (a.surface && !a.surface->dirty().empty()) return false;
-    }
-    return true;
-}
-
+// The monitor gets what the SDL backend would send it: the changed parts alone.
 void HeadlessBackend::present(std::span<const TopLevelView> bottomToTop) {
-    if (sameViews(bottomToTop)) return;
-    compose(bottomToTop);
+    const std::vector<PixelRect> parts = compositor_.compose(bottomToTop);
+    for (const PixelRect& part : parts) BlowUp(compositor_.screen(), part, PictureOf(monitor_), 0, 0, scale_);
     lastViews_.assign(bottomToTop.begin(), bottomToTop.end());
-    ++presents_;
-}
-
-void HeadlessBackend::compose(std::span<const TopLevelView> bottomToTop) {
-    std::fill(screen_.data(), screen_.data() + std::size_t(width_) * std::size_t(height_), kDesktopColour);
-    for (const TopLevelView& view : bottomToTop) {
-        if (!view.surface) continue;
-        const Surface& s = *view.surface;
-        PixelRect placed{view.screen.left, view.screen.top, view.screen.left + s.width(), view.screen.top + s.height()};
-        PixelRect shown = placed.intersect(screen_.bounds());
-        for (int y = shown.top; y < shown.bottom; ++y) {
-            const std::uint32_t* from = s.row(y - placed.top) + (shown.left - placed.left);
-            std::copy(from, from + shown.width(), screen_.row(y) + shown.left);
-        }
-    }
-    screen_.markAllDirty();
+    if (!parts.empty()) ++presents_;
 }
 
 std::uint32_t HeadlessBackend::screenPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFFu;
-    return screen_.row(y)[x];
+    if (x < 0 || y < 0 || x >= monitor_.width() || y >= monitor_.height()) return 0xFFFFFFFFu;
+    return monitor_.row(y)[x];
 }
 
-bool HeadlessBackend::writePng(const std::string& path) const { return WritePng(screen_, path); }
+bool HeadlessBackend::writePng(const std::string& path) const { return WritePng(monitor_, path); }
 
-bool HeadlessBackend::playSound(std::span<const std::uint8_t> wave) {
+bool HeadlessBackend::playSound(const PcmSound& sound) {
     if (!audioAvailable_) return false;
     SoundEntry entry;
     entry.time = clock_;
-    entry.size = wave.size();
-    entry.hash = Fnv1a(wave);
-    entry.head.assign(wave.begin(), wave.begin() + std::min<std::size_t>(wave.size(), 16));
-    sounds_.push_back(std::move(entry));
+    entry.channels = sound.channels;
+    entry.bitsPerSample = sound.bitsPerSample;
+    entry.sampleRate = sound.sampleRate;
+    entry.size = sound.samples.size();
+    entry.hash = Fnv1a(sound.samples);
+    sounds_.push_back(entry);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The in-memory backend every test runs on: a virtual display of any size, a
 // virtual clock that only moves when the layer waits (so timers fire without
-// sleeping), scripted input, a log of the sounds played and the composed
-// screen, which tests read pixel by pixel or save as a PNG.
+// sleeping), scripted input, a log of the sounds played and a monitor's
+// picture, composed and enlarged as the SDL backend does it, which tests
+// read pixel by pixel or save as a PNG.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/screen_compositor.h"
 
 namespace plat {
 
@@ -22,13 +24,15 @@ public:
     // One call of playSound (stopped false) or stopSound (stopped true).
     struct SoundEntry {
         std::uint32_t time = 0;
-        std::size_t size = 0;              // bytes of the wave image
-        std::uint64_t hash = 0;            // FNV-1a of all its bytes
-        std::vector<std::uint8_t> head;    // its first bytes (up to 16)
+        int channels = 0, bitsPerSample = 0, sampleRate = 0;
+        std::size_t size = 0;    // bytes of the samples
+        std::uint64_t hash = 0;  // FNV-1a of all of them
         bool stopped = false;
     };
 
-    HeadlessBackend(int width, int height);
+    // A layer's screen of width x height pixels on a monitor `scale` times
+    // as large each way.
+    HeadlessBackend(int width, int height, int scale = 1);
 
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
@@ -44,7 +48,7 @@ public:
     void showCursor(bool visible) override { cursorVisible_ = visible; }
     void present(std::span<const TopLevelView> bottomToTop) override;
     void setTextInput(bool on) override { textInput_ = on; }
-    bool playSound(std::span<const std::uint8_t> wave) override;
+    bool playSound(const PcmSound& sound) override;
     void stopSound() override;
 
     // Scripting. An event for a time already past is delivered at the next wait.
@@ -55,9 +59,10 @@ public:
     void setIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
     void setAudioAvailable(bool available) { audioAvailable_ = available; }
 
-    // Observation.
-    const Surface& screen() const { return screen_; }
-    std::uint32_t screenPixel(int x, int y) const;  // 0xFFFFFFFF outside the screen
+    // Observation: the monitor's picture, in its own pixels (the layer's
+    // screen pixels times the scale).
+    const Surface& screen() const { return monitor_; }
+    std::uint32_t screenPixel(int x, int y) const;  // 0xFFFFFFFF outside the monitor
     bool writePng(const std::string& path) const;
     bool cursorVisible() const { return cursorVisible_; }
     bool textInputOn() const { return textInput_; }
@@ -68,10 +73,8 @@ public:
 
 private:
     InputEvent take(std::multimap<std::uint32_t, InputEvent>::iterator it);
-    bool sameViews(std::span<const TopLevelView> views) const;
-    void compose(std::span<const TopLevelView> bottomToTop);
 
-    int width_, height_;
+    int width_, height_, scale_;
     std::uint32_t clock_ = 0;
     std::multimap<std::uint32_t, InputEvent> script_;  // equal times keep their order
     std::function<bool()> idle_;
@@ -79,7 +82,8 @@ private:
     bool cursorVisible_ = true;
     bool textInput_ = false;
     bool audioAvailable_ = true;
-    Surface screen_;
+    ScreenCompositor compositor_;
+    Surface monitor_;
     std::vector<TopLevelView> lastViews_;
     int presents_ = 0;
     std::vector<SoundEntry> sounds_;

@@ -6,12 +6,10 @@
 
 #include <vector>
 
+#include "platform/backend/pixel_scaler.h"
 #include "platform/gdi/surface.h"
 
 namespace plat::sdl {
-
-// Rounds toward minus infinity, so that pixels left of the origin stay apart.
-constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 struct DisplayLayout {
     std::vector<PixelRect> monitors;  // real pixels on the desktop; [0] is the primary

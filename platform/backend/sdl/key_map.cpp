@@ -1,26 +1,9 @@
 #include "platform/backend/sdl/key_map.h"
 
-
-#include "platform/user/user.h"
+#include "platform/virtual_keys.h"
 
 namespace plat::sdl {
 namespace {
-
-// Virtual keys that the window manager's header does not name.
-constexpr int VK_PAUSE = 0x13;
-constexpr int VK_CAPITAL = 0x14;
-constexpr int VK_SNAPSHOT = 0x2C;
-constexpr int VK_LWIN = 0x5B;
-constexpr int VK_RWIN = 0x5C;
-constexpr int VK_APPS = 0x5D;
-constexpr int VK_NUMPAD0 = 0x60;
-constexpr int VK_MULTIPLY = 0x6A;
-constexpr int VK_ADD = 0x6B;
-constexpr int VK_SUBTRACT = 0x6D;
-constexpr int VK_DECIMAL = 0x6E;
-constexpr int VK_DIVIDE = 0x6F;
-constexpr int VK_NUMLOCK = 0x90;
-constexpr int VK_SCROLL = 0x91;
 
 // The US layout's punctuation keys: virtual key, unshifted and shifted character.
 struct Punctuation {
@@ -28,8 +11,9 @@ struct Punctuation {
     int vk;
 };
 constexpr Punctuation kPunctuation[] = {
-    {';', ':', 0xBA}, {'=', '+', 0xBB}, {',', '<', 0xBC}, {'-', '_', 0xBD}, {'.', '>', 0xBE}, {'/', '?', 0xBF},
-    {'`', '~', 0xC0}, {'[', '{', 0xDB}, {'\\', '|', 0xDC}, {']', '}', 0xDD}, {'\'', '"', 0xDE},
+    {';', ':', VK_OEM_1},      {'=', '+', VK_OEM_PLUS},   {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
+    {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},      {'`', '~', VK_OEM_3},     {'[', '{', VK_OEM_4},
+    {'\\', '|', VK_OEM_5},     {']', '}', VK_OEM_6},      {'\'', '"', VK_OEM_7},
 };
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 

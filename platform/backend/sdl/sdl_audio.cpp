@@ -6,17 +6,18 @@
 
 namespace plat::sdl {
 
-std::optional<std::vector<std::uint8_t>> ConvertForDevice(const sound::WaveImage& wave, const SDL_AudioSpec& device) {
+std::optional<std::vector<std::uint8_t>> ConvertForDevice(const PcmSound& sound, const SDL_AudioSpec& device) {
+    if (sound.bitsPerSample != 8 && sound.bitsPerSample != 16) return std::nullopt;
     SDL_AudioCVT cvt;
-    const SDL_AudioFormat from = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (SDL_BuildAudioCVT(&cvt, from, Uint8(wave.channels), wave.sampleRate, device.format, device.channels,
+    const SDL_AudioFormat from = sound.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    if (SDL_BuildAudioCVT(&cvt, from, Uint8(sound.channels), sound.sampleRate, device.format, device.channels,
                           device.freq) < 0)
         return std::nullopt;
-    std::vector<std::uint8_t> buffer(wave.samples.size() * std::size_t(cvt.len_mult));
-    std::memcpy(buffer.data(), wave.samples.data(), wave.samples.size());
+    std::vector<std::uint8_t> buffer(sound.samples.size() * std::size_t(cvt.len_mult));
+    std::memcpy(buffer.data(), sound.samples.data(), sound.samples.size());
     if (!cvt.needed) return buffer;
     cvt.buf = buffer.data();
-    cvt.len = int(wave.samples.size());
+    cvt.len = int(sound.samples.size());
     if (SDL_ConvertAudio(&cvt) < 0) return std::nullopt;
     buffer.resize(std::size_t(cvt.len_cvt));
     return buffer;
@@ -46,10 +47,9 @@ bool SdlAudio::open() {
     return true;
 }
 
-bool SdlAudio::play(std::span<const std::uint8_t> image) {
-    const auto wave = sound::ParseWaveImage(image);
-    if (!wave || !open()) return false;
-    const auto samples = ConvertForDevice(*wave, spec_);
+bool SdlAudio::play(const PcmSound& sound) {
+    if (!open()) return false;
+    const auto samples = ConvertForDevice(sound, spec_);
     if (!samples) return false;
     SDL_ClearQueuedAudio(device_);
     return SDL_QueueAudio(device_, samples->data(), Uint32(samples->size())) == 0;

@@ -7,17 +7,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
-#include "platform/sound/wave_image.h"
+#include "platform/backend/pcm_sound.h"
 
 namespace plat::sdl {
 
-// The wave's samples in the device's format, every frame kept (resampling
-// through an audio stream would lose the last ones). Nothing when SDL cannot
-// convert between the two.
-std::optional<std::vector<std::uint8_t>> ConvertForDevice(const sound::WaveImage& wave, const SDL_AudioSpec& device);
+// The samples in the device's format, every frame kept (resampling through
+// an audio stream would lose the last ones). Nothing when the samples are not
+// 8 or 16 bits or SDL cannot convert between the two.
+std::optional<std::vector<std::uint8_t>> ConvertForDevice(const PcmSound& sound, const SDL_AudioSpec& device);
 
 class SdlAudio {
 public:
@@ -26,9 +25,9 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // False when the image is not playable or there is no audio device; a
-    // device that failed to open is not asked again, quietly.
-    bool play(std::span<const std::uint8_t> image);
+    // False when the samples cannot be converted or there is no audio
+    // device; a device that failed to open is not asked again, quietly.
+    bool play(const PcmSound& sound);
     void stop();
 
     // Bytes still waiting for the device; for tests.

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/backend/sdl/display_scale.h"
 #include "platform/backend/sdl/lost_display.h"
-#include "platform/backend/sdl/open_sdl_backend.h"
 
 namespace plat {
 namespace {
@@ -29,7 +27,7 @@ void SetHints() {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::Open(const ScaleForMonitor& scaleFor, std::string& error) {
     SetHints();
     sdl::ForgiveStaleWakeups();  // first, so that SDL keeps it beneath its own and puts it back as it ends
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -53,16 +51,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
         SDL_Quit();
         return nullptr;
     }
-    const int scale = sdl::ChooseScale(monitors[0].width(), monitors[0].height());
+    const int scale = scaleFor(monitors[0].width(), monitors[0].height());
     return std::unique_ptr<SdlBackend>(new SdlBackend(sdl::MakeDisplayLayout(std::move(monitors), scale)));
 }
 
-std::unique_ptr<Backend> OpenSdlBackend(std::string& error) { return SdlBackend::Open(error); }
+std::unique_ptr<Backend> OpenSdlBackend(const ScaleForMonitor& scaleFor, std::string& error) {
+    return SdlBackend::Open(scaleFor, error);
+}
 
 SdlBackend::SdlBackend(sdl::DisplayLayout layout)
-    : layout_(std::move(layout)), compositor_(layout_.layerWidth(), layout_.layerHeight()) {}
+    : layout_(std::move(layout)), compositor_(layout_.layerWidth(), layout_.layerHeight(), 0) {}
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+    // The screen and the grabs go back to the user first: closing the audio
+    // device afterwards waits while SDL lets the device's buffer drain.
+    closeFullScreen();
+    desktop_.clear();
+}
 
 int SdlBackend::cursorX() {
     int x = 0;
@@ -122,7 +127,7 @@ void SdlBackend::present(std::span<const TopLevelView> bottomToTop) {
     }
     const std::size_t first = std::size_t(bottomToTop.rend() - top) - 1;
     for (std::size_t i = 0; i < first; ++i)  // hidden behind it, but keep their dirty parts in step
-        if (bottomToTop[i].surface) sdl::TakeDirty(*bottomToTop[i].surface);
+        if (bottomToTop[i].surface) TakeDirty(*bottomToTop[i].surface);
     presentDesktop({});
     presentFullScreen(bottomToTop.subspan(first));
 }
@@ -185,7 +190,7 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
                 if (o.window == view.owner) SDL_SetWindowModalFor(d.sdl->get(), o.sdl->get());
         }
         if (view.surface) {
-            const PixelRect dirty = sdl::TakeDirty(*view.surface);
+            const PixelRect dirty = TakeDirty(*view.surface);
             d.sdl->show(*view.surface, std::span<const PixelRect>(&dirty, 1), 0, 0, layout_.scale);
         }
         now.push_back(std::move(d));

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/screen_compositor.h"
 #include "platform/backend/sdl/display_layout.h"
-#include "platform/backend/sdl/screen_compositor.h"
+#include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_window.h"
 
@@ -23,8 +24,10 @@ namespace plat {
 
 class SdlBackend final : public Backend {
 public:
-    // Starts SDL's video; null with the reason in `error` when there is no display.
-    static std::unique_ptr<SdlBackend> Open(std::string& error);
+    // Starts SDL's video and shows the layer's screen enlarged by what
+    // `scaleFor` says for the primary monitor; null with the reason in
+    // `error` when there is no display.
+    static std::unique_ptr<SdlBackend> Open(const ScaleForMonitor& scaleFor, std::string& error);
     ~SdlBackend() override;
 
     int screenWidth() const override { return layout_.layerWidth(); }
@@ -37,7 +40,7 @@ public:
     void showCursor(bool visible) override;
     void present(std::span<const TopLevelView> bottomToTop) override;
     void setTextInput(bool on) override;
-    bool playSound(std::span<const std::uint8_t> wave) override { return audio_.play(wave); }
+    bool playSound(const PcmSound& sound) override { return audio_.play(sound); }
     void stopSound() override { audio_.stop(); }
 
     const sdl::DisplayLayout& layout() const { return layout_; }
@@ -78,7 +81,7 @@ private:
 
     Session session_;  // first, so it ends last
     sdl::DisplayLayout layout_;
-    sdl::ScreenCompositor compositor_;
+    ScreenCompositor compositor_;
     std::vector<std::unique_ptr<sdl::SdlWindow>> monitors_;  // while a full-screen window is up
     std::uint16_t fullScreenWindow_ = 0;
     std::vector<Desktop> desktop_;  // bottom first

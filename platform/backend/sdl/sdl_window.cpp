@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/backend/sdl/pixel_scaler.h"
+#include "platform/backend/pixel_scaler.h"
 
 namespace plat::sdl {
 namespace {

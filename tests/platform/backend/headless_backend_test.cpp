@@ -118,26 +118,52 @@ TEST(HeadlessBackend, PresentComposesBottomFirstAndOnlyWhenSomethingChanged) {
     EXPECT_EQ(b.screenPixel(3, 1), 0x111111u);
 }
 
+TEST(HeadlessBackend, AScaledMonitorShowsEachLayerPixelAsASquare) {
+    HeadlessBackend b(4, 3, 2);
+    EXPECT_EQ(b.screenWidth(), 4);
+    EXPECT_EQ(b.screenHeight(), 3);
+    ASSERT_EQ(b.screen().width(), 8);
+    ASSERT_EQ(b.screen().height(), 6);
+    plat::Surface s(2, 2);
+    const std::uint32_t colours[] = {0x010101, 0x020202, 0x030303, 0x040404};
+    std::copy(std::begin(colours), std::end(colours), s.data());
+    std::vector<plat::TopLevelView> views(1);
+    views[0].surface = &s;
+    views[0].screen = {1, 1, 3, 3};
+    b.present(views);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int lx = x / 2, ly = y / 2;
+            const bool inside = lx >= 1 && lx < 3 && ly >= 1 && ly < 3;
+            EXPECT_EQ(b.screenPixel(x, y), inside ? colours[(ly - 1) * 2 + (lx - 1)] : HeadlessBackend::kDesktopColour)
+                << x << "," << y;
+        }
+    EXPECT_EQ(b.screenPixel(8, 0), 0xFFFFFFFFu);
+    b.warpCursor(100, 100);
+    EXPECT_EQ(b.cursorX(), 3) << "the cursor stays on the layer's screen";
+}
+
 TEST(HeadlessBackend, SoundsAreLogged) {
     HeadlessBackend b(10, 10);
-    std::vector<std::uint8_t> wave(40, 7);
-    wave[0] = 'R';
+    std::vector<std::uint8_t> samples(40, 7);
     b.advanceClock(25);
-    EXPECT_TRUE(b.playSound(wave));
+    EXPECT_TRUE(b.playSound({2, 16, 22050, samples}));
     b.stopSound();
     ASSERT_EQ(b.soundLog().size(), 2u);
-    EXPECT_EQ(b.soundLog()[0].time, 25u);
-    EXPECT_EQ(b.soundLog()[0].size, 40u);
-    EXPECT_EQ(b.soundLog()[0].head.size(), 16u);
-    EXPECT_EQ(b.soundLog()[0].head[0], 'R');
-    EXPECT_FALSE(b.soundLog()[0].stopped);
+    const HeadlessBackend::SoundEntry& played = b.soundLog()[0];
+    EXPECT_EQ(played.time, 25u);
+    EXPECT_EQ(played.channels, 2);
+    EXPECT_EQ(played.bitsPerSample, 16);
+    EXPECT_EQ(played.sampleRate, 22050);
+    EXPECT_EQ(played.size, 40u);
+    EXPECT_FALSE(played.stopped);
     EXPECT_TRUE(b.soundLog()[1].stopped);
-    std::vector<std::uint8_t> other = wave;
+    std::vector<std::uint8_t> other = samples;
     other[39] = 8;
-    b.playSound(other);
+    b.playSound({2, 16, 22050, other});
     EXPECT_NE(b.soundLog()[2].hash, b.soundLog()[0].hash);
     b.setAudioAvailable(false);
-    EXPECT_FALSE(b.playSound(wave));
+    EXPECT_FALSE(b.playSound({2, 16, 22050, samples}));
     EXPECT_EQ(b.soundLog().size(), 3u);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/user/user.h"
+#include "platform/virtual_keys.h"
 
 namespace plat::test {
 namespace {

@@ -1,9 +1,11 @@
-#include "platform/backend/sdl/screen_compositor.h"
+#include "platform/backend/screen_compositor.h"
 
 #include <gtest/gtest.h>
 
 namespace plat::test {
 namespace {
+
+constexpr std::uint32_t kBackground = 0x008080;
 
 Surface Filled(int w, int h, std::uint32_t colour) {
     Surface s(w, h);
@@ -32,7 +34,7 @@ bool Covers(const std::vector<PixelRect>& parts, const PixelRect& r) {
 
 class Compositor : public ::testing::Test {
 protected:
-    sdl::ScreenCompositor compositor{40, 30};
+    ScreenCompositor compositor{40, 30, kBackground};
     Surface back = Filled(40, 30, 0x112233);
     Surface prompt = Filled(10, 6, 0xAABBCC);
 
@@ -78,6 +80,22 @@ TEST_F(Compositor, MovedOrVanishedWindowUncoversWhatLayBeneath) {
     EXPECT_EQ(at(20, 10), 0x112233u);
 }
 
+TEST_F(Compositor, TheBackgroundShowsWhereNoWindowIsAndAfterAReset) {
+    EXPECT_EQ(at(0, 0), kBackground) << "before anything was composed";
+    const TopLevelView views[] = {View(1, back, 0, 0), View(2, prompt, 5, 4)};
+    compositor.compose(views);
+    compositor.compose(std::span(views + 1, 1));
+    EXPECT_EQ(at(0, 0), kBackground);
+    EXPECT_EQ(at(5, 4), 0xAABBCCu);
+    compositor.reset();
+    EXPECT_EQ(at(5, 4), kBackground);
+    EXPECT_EQ(at(39, 29), kBackground);
+    EXPECT_EQ(compositor.windowAt(5, 4), 0);
+    const auto parts = compositor.compose(std::span(views + 1, 1));
+    EXPECT_TRUE(Covers(parts, {5, 4, 15, 10})) << "after a reset a window that stayed is drawn anew";
+    EXPECT_EQ(at(5, 4), 0xAABBCCu);
+}
+
 TEST_F(Compositor, ChangedOrderRedrawsBoth) {
     const TopLevelView one[] = {View(1, back, 0, 0), View(2, prompt, 5, 4)};
     const TopLevelView swapped[] = {View(2, prompt, 5, 4), View(1, back, 0, 0)};
@@ -101,12 +119,12 @@ TEST_F(Compositor, WindowsPartlyOffTheScreenAreClipped) {
 }
 
 TEST(MergeRects, JoinsOverlapsAndBoundsTheCount) {
-    auto merged = sdl::MergeRects({{0, 0, 4, 4}, {2, 2, 6, 6}, {20, 20, 22, 22}, {}});
+    auto merged = MergeRects({{0, 0, 4, 4}, {2, 2, 6, 6}, {20, 20, 22, 22}, {}});
     ASSERT_EQ(merged.size(), 2u);
     EXPECT_EQ(merged[0].right, 6);
     std::vector<PixelRect> many;
     for (int i = 0; i < 20; ++i) many.push_back({i * 10, 0, i * 10 + 2, 2});
-    merged = sdl::MergeRects(many);
+    merged = MergeRects(many);
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0].right, 192);
 }

@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "scoped_env.h"
-#include "wave_builder.h"
 
 namespace plat::test {
 namespace {
 
-// A loud constant tone, so a lost or silenced end shows.
-std::vector<std::uint8_t> Constant(int channels, int bits, int rate, int frames) {
-    WaveFormat format{1, channels, bits, rate, frames};
-    auto image = Riff({FmtChunk(format), Chunk("data", {})});
+// The samples of a loud constant tone, so a lost or silenced end shows.
+std::vector<std::uint8_t> Constant(int channels, int bits, int frames) {
     std::vector<std::uint8_t> data;
     for (int i = 0; i < frames * channels; ++i) {
         if (bits == 8) {
@@ -23,11 +21,11 @@ std::vector<std::uint8_t> Constant(int channels, int bits, int rate, int frames)
             data.push_back(0x27);  // 10000
         }
     }
-    image.resize(image.size() - 8);
-    const auto chunk = Chunk("data", data);
-    image.insert(image.end(), chunk.begin(), chunk.end());
-    PutLe32(image, 4, std::uint32_t(image.size() - 8));
-    return image;
+    return data;
+}
+
+PcmSound Pcm(const std::vector<std::uint8_t>& samples, int channels, int bits, int rate) {
+    return {channels, bits, rate, samples};
 }
 
 TEST(SdlAudioConvert, KeepsEveryFrameUpToTheLast) {
@@ -40,10 +38,8 @@ TEST(SdlAudioConvert, KeepsEveryFrameUpToTheLast) {
     device.freq = 48000;
     for (const Case& c : {Case{1, 8, 11025, 3000}, Case{2, 16, 22050, 1000}, Case{1, 16, 48000, 700},
                           Case{2, 8, 44100, 5000}}) {
-        const auto image = Constant(c.channels, c.bits, c.rate, c.frames);
-        const auto wave = sound::ParseWaveImage(image);
-        ASSERT_TRUE(wave);
-        const auto out = sdl::ConvertForDevice(*wave, device);
+        const auto tone = Constant(c.channels, c.bits, c.frames);
+        const auto out = sdl::ConvertForDevice(Pcm(tone, c.channels, c.bits, c.rate), device);
         ASSERT_TRUE(out);
         const double expected = double(c.frames) * device.freq / c.rate;
         const auto frames = double(out->size() / 4);
@@ -61,26 +57,29 @@ protected:
 
 TEST_F(SdlAudioTest, ANewSoundCutsOffTheOneBefore) {
     sdl::SdlAudio audio;
-    const auto longSound = Constant(1, 16, 22050, 22050);
-    const auto shortSound = Constant(1, 8, 11025, 100);
-    ASSERT_TRUE(audio.play(longSound));
-    const std::uint32_t queuedLong = audio.queuedBytes();
-    EXPECT_GT(queuedLong, 100000u);
-    ASSERT_TRUE(audio.play(shortSound));
-    EXPECT_LT(audio.queuedBytes(), 4000u);
+    const auto longTone = Constant(1, 16, 22050);
+    const auto shortTone = Constant(1, 8, 100);
+    ASSERT_TRUE(audio.play(Pcm(longTone, 1, 16, 22050)));
+    EXPECT_GT(audio.queuedBytes(), 100000u);
+    ASSERT_TRUE(audio.play(Pcm(shortTone, 1, 8, 11025)));
+    const std::uint32_t queuedShort = audio.queuedBytes();
+    EXPECT_LT(queuedShort, 4000u);
+    // What cannot be converted is refused and leaves the sound before playing.
+    for (const PcmSound& unplayable : {Pcm(shortTone, 1, 24, 11025), Pcm(shortTone, 0, 8, 11025)}) {
+        EXPECT_FALSE(audio.play(unplayable)) << unplayable.channels << "ch " << unplayable.bitsPerSample << "bit";
+        EXPECT_LE(audio.queuedBytes(), queuedShort);
+        EXPECT_GT(audio.queuedBytes(), 0u);
+    }
     audio.stop();
     EXPECT_EQ(audio.queuedBytes(), 0u);
-    auto broken = shortSound;
-    broken[22] = 5;  // five channels
-    EXPECT_FALSE(audio.play(broken));
 }
 
 TEST(SdlAudioMissing, NoDeviceMeansNoSound) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     sdl::SdlAudio audio;
-    const auto sound = Constant(1, 8, 11025, 100);
-    EXPECT_FALSE(audio.play(sound));
-    EXPECT_FALSE(audio.play(sound));
+    const auto tone = Constant(1, 8, 100);
+    EXPECT_FALSE(audio.play(Pcm(tone, 1, 8, 11025)));
+    EXPECT_FALSE(audio.play(Pcm(tone, 1, 8, 11025)));
     EXPECT_EQ(audio.queuedBytes(), 0u);
 }
 

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include "platform/backend/headless/headless_backend.h"
+
 #include <optional>
 
-#include "platform/user/user.h"
+#include "platform/virtual_keys.h"
 #include "scoped_env.h"
 
 namespace plat::test {
@@ -23,9 +24,13 @@ std::uint32_t RealPixel(SDL_Window* window, int x, int y) {
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(dir_);
         std::string error;
-        backend_ = SdlBackend::Open(error);
+        backend_ = SdlBackend::Open(
+            [this](int width, int height) {
+                asked_ = {0, 0, width, height};
+                return 2;
+            },
+            error);
         ASSERT_TRUE(backend_) << error;
         back_.resize(backend_->screenWidth(), backend_->screenHeight());
         for (int y = 0; y < back_.height(); ++y)
@@ -34,10 +39,7 @@ protected:
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 20; ++x) prompt_.row(y)[x] = 0xAA0000;
     }
-    void TearDown() override {
-        backend_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { backend_.reset(); }
 
     TopLevelView view(std::uint16_t window, const Surface& s, int x, int y, bool fullScreen) {
         TopLevelView v;
@@ -82,17 +84,17 @@ protected:
         push(e);
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("sorane-sdl-" + std::to_string(getpid()));
     ScopedEnv driver_{"SDL_VIDEODRIVER", "dummy"};
-    ScopedEnv scale_{"SORANE_SCALE", "2"};
-    ScopedEnv windir_{"SORANE_WINDIR", dir_.c_str()};
     std::unique_ptr<SdlBackend> backend_;
+    PixelRect asked_;  // the monitor size the scale was asked for
     Surface back_, prompt_;
 };
 
-TEST_F(SdlBackendTest, ScreenIsTheDisplayDividedByTheScale) {
+TEST_F(SdlBackendTest, ScreenIsTheDisplayDividedByTheScaleAskedForThePrimaryMonitor) {
     const auto& layout = backend_->layout();
     ASSERT_FALSE(layout.monitors.empty());
+    EXPECT_EQ(asked_.width(), layout.monitors[0].width());
+    EXPECT_EQ(asked_.height(), layout.monitors[0].height());
     EXPECT_EQ(layout.scale, 2);
     EXPECT_EQ(backend_->screenWidth(), layout.bounds.width() / 2);
     EXPECT_EQ(backend_->screenHeight(), layout.bounds.height() / 2);
@@ -124,6 +126,36 @@ TEST_F(SdlBackendTest, FullScreenCoversTheMonitorEnlargedWithItsPromptAndHidesTh
     back_.markDirty({100, 100, 101, 101});
     backend_->present(views);
     EXPECT_EQ(RealPixel(w, 201, 201), 0x00FF00u);
+}
+
+// What a unit test sees on the headless backend is what the monitor gets.
+TEST_F(SdlBackendTest, TheHeadlessMonitorShowsTheFullScreenPictureAsSdlDoes) {
+    HeadlessBackend headless(backend_->screenWidth(), backend_->screenHeight(), backend_->layout().scale);
+    const TopLevelView views[] = {view(1, back_, 0, 0, true), view(2, prompt_, 10, 20, false)};
+    const auto mismatches = [&] {
+        SDL_Window* w = backend_->monitorWindow(0);
+        const PixelRect& bounds = backend_->layout().bounds;
+        const PixelRect& m = backend_->layout().monitors[0];
+        int width = 0, height = 0, differ = 0;
+        SDL_GetWindowSize(w, &width, &height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                differ += RealPixel(w, x, y) != headless.screenPixel(x + m.left - bounds.left, y + m.top - bounds.top);
+        return differ;
+    };
+    backend_->present(views);
+    headless.present(views);
+    EXPECT_EQ(mismatches(), 0);
+    back_.row(50)[60] = 0x00FF00;
+    back_.markDirty({60, 50, 61, 51});
+    prompt_.row(3)[4] = 0x0000FF;
+    prompt_.markDirty({4, 3, 5, 4});
+    backend_->present(views);
+    back_.markDirty({60, 50, 61, 51});
+    prompt_.markDirty({4, 3, 5, 4});
+    headless.present(views);
+    EXPECT_EQ(mismatches(), 0) << "after drawing";
+    EXPECT_EQ(headless.screenPixel(2 * 60 + 1, 2 * 50 + 1), 0x00FF00u);
 }
 
 TEST_F(SdlBackendTest, OtherWindowsAreDesktopWindowsOfTheirOwn) {

@@ -1,5 +1,5 @@
-// Start-up: the command line, the choice of backend and the instance lock,
-// the last with real processes started side by side.
+// Start-up: the command line, the choice of backend and of the display scale,
+// and the instance lock, the last with real processes started side by side.
 #include "platform/program/startup.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/program/display_scale.h"
 #include "platform/program/instance_lock.h"
 
 namespace plat::test {
@@ -84,6 +86,71 @@ TEST(ChooseBackend, ForcedUnknownOrMissingDisplay) {
             EXPECT_EQ(backend->screenWidth(), c.width);
         else
             EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(DisplayScale, ParsesWholeNumbersFromOneToSixteen) {
+    struct Case {
+        const char* text;
+        int value;  // 0: refused
+    };
+    const Case cases[] = {{"1", 1}, {"2", 2}, {" 3 ", 3}, {"16", 16}, {"0", 0}, {"17", 0}, {"-2", 0},
+                          {"2.5", 0}, {"x", 0}, {"", 0}, {"  ", 0}, {"100", 0}, {"2x", 0}};
+    for (const Case& c : cases) EXPECT_EQ(ParseScale(c.text).value_or(0), c.value) << '"' << c.text << '"';
+    EXPECT_FALSE(ParseScale(nullptr));
+}
+
+TEST(DisplayScale, AutomaticAndLargestFactors) {
+    struct Case {
+        int w, h, automatic, largest;
+    };
+    const Case cases[] = {{640, 480, 1, 2}, {1280, 720, 1, 3}, {1920, 1080, 1, 5}, {2560, 1440, 1, 7},
+                          {3840, 2160, 2, 10}, {5120, 2880, 2, 14}, {7680, 4320, 4, 16}, {300, 150, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(AutomaticScale(c.w, c.h), c.automatic) << c.w << "x" << c.h;
+        EXPECT_EQ(MaxScale(c.w, c.h), c.largest) << c.w << "x" << c.h;
+    }
+}
+
+class DisplayScaleSetting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("sorane-scale-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        windir_.emplace("SORANE_WINDIR", dir_.c_str());
+    }
+    void TearDown() override {
+        windir_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    void writeSetting(const char* text) { std::ofstream(dir_ / "display.ini") << text; }
+
+    std::filesystem::path dir_;
+    std::optional<ScopedEnv> windir_;
+};
+
+TEST_F(DisplayScaleSetting, EnvironmentBeatsSettingWhichBeatsAutomatic) {
+    struct Case {
+        const char* env;      // null: unset
+        const char* setting;  // null: no file
+        int w, h, expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 3840, 2160, 2},
+        {nullptr, "[Display]\nScale=3\n", 3840, 2160, 3},
+        {nullptr, "[display]\nscale=0\n", 3840, 2160, 2},
+        {nullptr, "[Display]\nScale=banana\n", 1920, 1080, 1},
+        {"4", "[Display]\nScale=3\n", 3840, 2160, 4},
+        {"nonsense", "[Display]\nScale=3\n", 3840, 2160, 3},
+        {"16", nullptr, 1920, 1080, 5},      // cut down to what leaves 320 x 200
+        {nullptr, "[Display]\nScale=9\n", 800, 600, 2},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / "display.ini");
+        if (c.setting) writeSetting(c.setting);
+        ScopedEnv env("SORANE_SCALE", c.env);
+        EXPECT_EQ(plat::ChooseScale(c.w, c.h), c.expected)
+            << "env " << (c.env ? c.env : "-") << " setting " << (c.setting ? c.setting : "-");
     }
 }
 

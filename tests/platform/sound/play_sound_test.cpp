@@ -26,13 +26,15 @@ protected:
     HeadlessBackend* headless = nullptr;
 };
 
-TEST_F(PlaySound, PlaysTheWholeImageAndNothingBeyondIt) {
+TEST_F(PlaySound, HandsTheBackendTheImagesSamplesInTheirFormat) {
     auto image = MakeWave({1, 2, 16, 22050, 40});
-    const std::size_t size = image.size();
-    image.resize(size + 64, 0xEE);  // what follows the image is not part of it
+    image.resize(image.size() + 64, 0xEE);  // what follows the image is not part of it
     EXPECT_EQ(sndPlaySound(Bytes(image), kMemoryAsync), TRUE);
     ASSERT_EQ(log().size(), 1u);
-    EXPECT_EQ(log()[0].size, size);
+    EXPECT_EQ(log()[0].channels, 2);
+    EXPECT_EQ(log()[0].bitsPerSample, 16);
+    EXPECT_EQ(log()[0].sampleRate, 22050);
+    EXPECT_EQ(log()[0].size, 40u * 2 * 2);
     EXPECT_FALSE(log()[0].stopped);
 }
 

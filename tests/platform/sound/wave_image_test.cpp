@@ -10,7 +10,7 @@ namespace {
 using sound::ParseWaveImage;
 using sound::WaveImageExtent;
 
-std::optional<sound::WaveImage> Parse(const std::vector<std::uint8_t>& image) {
+std::optional<PcmSound> Parse(const std::vector<std::uint8_t>& image) {
     const auto extent = WaveImageExtent(image.data());
     if (!extent) return std::nullopt;
     EXPECT_LE(extent->size(), image.size());

@@ -2,12 +2,13 @@
 // takes across and down. It comes from the environment (SORANE_SCALE), else
 // from the layer's own setting "display.ini" in the Windows directory
 // ([Display] Scale=n, 0 or missing meaning automatic), else from the size of
-// the primary monitor.
+// the primary monitor, which the backend reports; the backend is told the
+// factor and shows the screen enlarged by it.
 #pragma once
 
 #include <optional>
 
-namespace plat::sdl {
+namespace plat {
 
 // A whole number from 1 to 16 written in decimal, blanks around it allowed.
 std::optional<int> ParseScale(const char* text);
@@ -22,4 +23,4 @@ int MaxScale(int monitorWidth, int monitorHeight);
 // The factor in force for a primary monitor of this size.
 int ChooseScale(int monitorWidth, int monitorHeight);
 
-}  // namespace plat::sdl
+}  // namespace plat

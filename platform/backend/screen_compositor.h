@@ -1,6 +1,7 @@
-// The full-screen picture: the top-most full-screen window and the windows
-// above it (its password prompt, say) composed on one layer-sized screen,
-// with the parts that changed since the last composition.
+// One picture of the layer's screen: windows composed in z-order over a
+// background, with the parts that changed since the last composition. The
+// SDL backend composes its full-screen window and those above it (the
+// password prompt, say); the headless backend composes them all.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,12 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/surface.h"
 
-namespace plat::sdl {
+namespace plat {
 
 class ScreenCompositor {
 public:
-    ScreenCompositor(int width, int height) : screen_(width, height) {}
+    // `background` shows where no window is.
+    ScreenCompositor(int width, int height, std::uint32_t background);
 
     // Composes the views, bottom first, and returns the changed parts of the
     // screen: what the windows drew (their dirty parts, taken here) and
@@ -39,6 +41,7 @@ private:
     static Shown ShownOf(const TopLevelView& view);
     void paint(const PixelRect& part);
 
+    std::uint32_t background_;
     Surface screen_;
     std::vector<Shown> shown_;  // bottom first
 };
@@ -50,4 +53,4 @@ PixelRect TakeDirty(const Surface& surface);
 // Merges overlapping parts and, past a handful, the lot into one box.
 std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects);
 
-}  // namespace plat::sdl
+}  // namespace plat

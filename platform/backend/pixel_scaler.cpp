@@ -1,11 +1,9 @@
-#include "platform/backend/sdl/pixel_scaler.h"
+#include "platform/backend/pixel_scaler.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/backend/sdl/display_layout.h"
-
-namespace plat::sdl {
+namespace plat {
 
 PixelRect BlowUp(const Surface& source, PixelRect part, const RealPicture& dest, int offsetX, int offsetY, int scale,
                  std::uint32_t orBits) {
@@ -35,4 +33,4 @@ PixelRect BlowUp(const Surface& source, PixelRect part, const RealPicture& dest,
     return real;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/display_scale.h"
+#include "platform/program/display_scale.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "platform/kernel/kernel.h"
 
-namespace plat::sdl {
+namespace plat {
 namespace {
 
 constexpr int kLargestScale = 16;
@@ -54,4 +54,4 @@ int ChooseScale(int monitorWidth, int monitorHeight) {
     return std::min(scale, MaxScale(monitorWidth, monitorHeight));
 }
 
-}  // namespace plat::sdl
+}  // namespace plat

@@ -1,9 +1,9 @@
-#include "platform/backend/sdl/screen_compositor.h"
+#include "platform/backend/screen_compositor.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace plat::sdl {
+namespace plat {
 namespace {
 
 constexpr std::size_t kMaxParts = 8;
@@ -15,6 +15,11 @@ bool Touch(const PixelRect& a, const PixelRect& b) {
 }
 
 }  // namespace
+
+ScreenCompositor::ScreenCompositor(int width, int height, std::uint32_t background)
+    : background_(background), screen_(width, height) {
+    paint(screen_.bounds());
+}
 
 PixelRect TakeDirty(const Surface& surface) { return const_cast<Surface&>(surface).takeDirty(); }
 
@@ -75,7 +80,7 @@ std::vector<PixelRect> ScreenCompositor::compose(std::span<const TopLevelView> b
 }
 
 void ScreenCompositor::paint(const PixelRect& part) {
-    for (int y = part.top; y < part.bottom; ++y) std::fill_n(screen_.row(y) + part.left, part.width(), 0u);
+    for (int y = part.top; y < part.bottom; ++y) std::fill_n(screen_.row(y) + part.left, part.width(), background_);
     for (const Shown& w : shown_) {
         if (!w.surface) continue;
         const PixelRect placed{w.screen.left, w.screen.top, w.screen.left + std::min(w.screen.width(), w.surfaceWidth),
@@ -89,7 +94,7 @@ void ScreenCompositor::paint(const PixelRect& part) {
 
 void ScreenCompositor::reset() {
     shown_.clear();
-    screen_.resize(screen_.width(), screen_.height());
+    paint(screen_.bounds());
 }
 
 std::uint16_t ScreenCompositor::windowAt(int x, int y) const {
@@ -100,5 +105,5 @@ std::uint16_t ScreenCompositor::windowAt(int x, int y) const {
     return 0;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat
 
