@@ -1,13 +1,13 @@
 # sorane_add_resources(TARGET <lib> RC <file> SYMBOL <name> [INCLUDE dirs...]
-#                      [DEPENDS files...] [DEFINES names...] [MODULE_NAME s] [DESCRIPTION s])
+#                      [DEPENDS files...] [MODULE_NAME s] [DESCRIPTION s])
 #
 # A static library holding the module image that the resource compiler makes
 # from the script: `extern const plat::ModuleImage <name>;`, declared in the
 # header "<lib>.h" that the library puts on its users' include path. Files the
-# script names are searched beside it and in the INCLUDE folders; DEFINES are
-# names the script can test with #ifdef. MODULE_NAME and DESCRIPTION are UTF-8.
+# script names are searched beside it and in the INCLUDE folders. MODULE_NAME
+# and DESCRIPTION are UTF-8.
 function(sorane_add_resources)
-  cmake_parse_arguments(ARG "" "TARGET;RC;SYMBOL;MODULE_NAME;DESCRIPTION" "INCLUDE;DEPENDS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET;RC;SYMBOL;MODULE_NAME;DESCRIPTION" "INCLUDE;DEPENDS" ${ARGN})
   foreach(required TARGET RC SYMBOL)
     if(NOT ARG_${required})
       message(FATAL_ERROR "sorane_add_resources: ${required} is needed")
@@ -20,9 +20,6 @@ function(sorane_add_resources)
   set(args --symbol "${ARG_SYMBOL}" -o "${source}" --header "${header}" --depfile "${out}/${ARG_TARGET}.d")
   foreach(dir IN LISTS ARG_INCLUDE)
     list(APPEND args -I "${dir}")
-  endforeach()
-  foreach(name IN LISTS ARG_DEFINES)
-    list(APPEND args -D "${name}")
   endforeach()
   if(DEFINED ARG_MODULE_NAME)
     list(APPEND args --module-name "${ARG_MODULE_NAME}")

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages that building, running and testing ソラネ
-# need are installed: installs them when run as root, else prints the command.
-# Usage: scripts/deps.sh [build|test]
+# Makes sure the Debian packages that ソラネ needs are installed: installs
+# them when run as root, else prints the command that installs them and stops.
+# Usage: scripts/deps.sh [run|test]
+#   run   what building and running the programs needs (the default)
+#   test  that, and what the tests and benchmarks need as well
 set -euo pipefail
 
-build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev unifont
-                libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=(imagemagick xvfb xdotool x11-utils)
+run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev unifont)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 imagemagick xvfb xdotool
+               libx11-dev libxfixes-dev)
 
-wanted=("${build_packages[@]}")
-if [[ "${1:-build}" == test ]]; then
-    wanted+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+    run) wanted=("${run_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do
@@ -21,6 +24,7 @@ for p in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
+install="apt-get install -y --no-install-recommends ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
     echo "Installing: ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
@@ -28,7 +32,10 @@ if [[ $(id -u) -eq 0 ]]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 else
     echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them with:" >&2
-    echo "    sudo apt-get install -y ${missing[*]}" >&2
+    echo "Install them with sudo:" >&2
+    echo "    sudo apt-get update && sudo $install" >&2
+    echo "or, where there is no sudo, with the root password:" >&2
+    echo "    su -c 'apt-get update && $install'" >&2
+    echo "then run this again." >&2
     exit 1
 fi

@@ -4,7 +4,7 @@
 Runs `sorane /c` through the SDL backend, finds its dialogs by their titles,
 clicks their controls where their dialog units put them, types and presses
 Tab, Enter and Escape with xdotool, then checks sorane.ini and what the next
-`sorane /s` does. Exit code 77 means skipped: Xvfb or xdotool is missing.
+`sorane /s` does. A missing tool is a failure.
 """
 import argparse
 import os

@@ -4,8 +4,8 @@
 Starts Xvfb, runs dialog_demo (the test dialog with every kind of control)
 through the SDL backend, types into it, clicks and presses its controls with
 xdotool, opens and answers its message box, and checks the screenshots and
-the values the demo reports when OK is pressed. Exit code 77 means skipped:
-Xvfb or xdotool is missing. Helpers come from run_e2e.py beside it.
+the values the demo reports when OK is pressed. A missing tool is a failure.
+Helpers come from run_e2e.py beside it.
 """
 import argparse
 import os

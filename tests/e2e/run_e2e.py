@@ -3,8 +3,7 @@
 
 Starts Xvfb (white root, so any part the demo fails to cover shows), runs
 fullscreen_demo through the SDL backend, drives it with xdotool and checks
-screenshots taken with ImageMagick's import. Exit code 77 means skipped:
-Xvfb or xdotool is missing.
+screenshots taken with ImageMagick's import. A missing tool is a failure.
 """
 import argparse
 import os
@@ -15,7 +14,6 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
 SCREEN_W, SCREEN_H = 1280, 720
 WHITE, BLACK, YELLOW, CYAN = (255, 255, 255), (0, 0, 0), (255, 255, 0), (0, 255, 255)
 
@@ -226,17 +224,19 @@ def run_cases(cases, args, display, workdir, stop_at_failure=False):
     return failures
 
 
+# Each tool the scripts run, and the Debian package it comes in.
+TOOLS = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "convert": "imagemagick",
+         "identify": "imagemagick"}
+
+
 def missing_tools():
-    """SKIP without Xvfb or xdotool, 1 without ImageMagick, None when all are here."""
-    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
-    if missing:
-        print("SKIP: missing " + ", ".join(missing))
-        return SKIP
-    for tool in ("import", "convert", "identify"):
-        if not shutil.which(tool):
-            print(f"FAIL: ImageMagick's {tool} is missing")
-            return 1
-    return None
+    """1, after saying what to install, when a tool is missing; None when all are here."""
+    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+    if not missing:
+        return None
+    packages = sorted({TOOLS[tool] for tool in missing})
+    print(f"FAIL: {', '.join(missing)} missing: install the Debian package(s) {' '.join(packages)}")
+    return 1
 
 
 def main():

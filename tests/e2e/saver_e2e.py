@@ -5,7 +5,7 @@ Each case runs the saver through the SDL backend in a Windows directory of its
 own, drives it with xdotool and checks screenshots: it covers the screen,
 animates, ends on a key, a click or a mouse move of more than 3 pixels, shows
 the fireworks when they are stored, and asks for the password when the
-protection is on. Exit code 77 means skipped: Xvfb or xdotool is missing.
+protection is on. A missing tool is a failure.
 """
 import argparse
 import os

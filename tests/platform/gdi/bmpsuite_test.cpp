@@ -15,6 +15,19 @@ namespace {
 
 const std::string kSuite = std::string(SORANE_SHARED_DIR) + "/bmpsuite/";
 
+// The suite's three folders: good, questionable and bad files.
+TEST(Bmpsuite, HasFilesOfEveryKind) {
+    if (!std::filesystem::is_directory(kSuite)) GTEST_SKIP() << "no BMP suite at " << kSuite;
+    for (const char* folder : {"g", "q", "b"}) {
+        std::error_code error;
+        const auto entries = std::filesystem::directory_iterator(kSuite + folder, error);
+        EXPECT_FALSE(error) << kSuite << folder << ": " << error.message();
+        EXPECT_TRUE(std::any_of(begin(entries), end(entries),
+                                [](const auto& entry) { return entry.path().extension() == ".bmp"; }))
+            << "no .bmp files in " << kSuite << folder;
+    }
+}
+
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
@@ -62,6 +75,8 @@ TEST_P(GoodBmp, MatchesImageMagick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, GoodBmp, ::testing::ValuesIn(FilesIn("g")), TestName);
+// Without the suite there are no cases; HasFilesOfEveryKind says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoodBmp);
 
 class DoubtfulBmp : public GdiTest, public ::testing::WithParamInterface<std::string> {};
 
@@ -92,5 +107,6 @@ std::vector<std::string> DoubtfulFiles() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, DoubtfulBmp, ::testing::ValuesIn(DoubtfulFiles()), TestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DoubtfulBmp);
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <random>
-#include <set>
+#include <string>
 
 #include "platform/kernel/kernel.h"
 #include "windows_dir_fixture.h"
@@ -21,11 +21,23 @@ constexpr std::size_t kValueBytes = 256 << 10;
 
 std::string Key(int i) { return "k" + std::to_string(i); }
 
-// The file when the first `changed` keys hold `fill` and the others `old`.
-std::string Contents(char fill, char old, int changed) {
+// The file when key i holds letters[i] throughout.
+std::string Contents(const std::string& letters) {
     std::string text = "[Big]\n";
-    for (int i = 0; i < kKeys; ++i) text += Key(i) + "=" + std::string(kValueBytes, i < changed ? fill : old) + "\n";
+    for (int i = 0; i < kKeys; ++i) text += Key(i) + "=" + std::string(kValueBytes, letters[i]) + "\n";
     return text;
+}
+
+// The letter at the start of each key's value, where a whole file has it.
+std::string LettersOf(const std::string& text) {
+    std::string letters;
+    std::size_t at = std::string("[Big]\n").size();
+    for (int i = 0; i < kKeys; ++i) {
+        at += Key(i).size() + 1;
+        letters += at < text.size() ? text[at] : '?';
+        at += kValueBytes + 1;
+    }
+    return letters;
 }
 
 void WriteAll(char fill) {
@@ -37,15 +49,11 @@ void WriteAll(char fill) {
 
 TEST_F(ProfileCrash, AKilledWriterLeavesAWholeFile) {
     WriteAll('a');
-    ASSERT_EQ(readFile(kFile), Contents('a', 'a', 0));
+    ASSERT_EQ(readFile(kFile), Contents(std::string(kKeys, 'a')));
 
-    // Each write changes one key, so every file between two rounds is some
-    // keys with the new letter followed by keys with the old one.
-    std::set<std::string> whole;
-    for (int changed = 0; changed <= kKeys; ++changed) {
-        whole.insert(Contents('b', 'a', changed));
-        whole.insert(Contents('a', 'b', changed));
-    }
+    // Each write changes one key, and a writer killed in the middle of a
+    // round leaves the next one to start from the first key: any mix of
+    // whole values can be on disk, but never a part of one.
 
     std::mt19937 random(20240);
     for (int kill = 0; kill < 20; ++kill) {
@@ -62,6 +70,8 @@ TEST_F(ProfileCrash, AKilledWriterLeavesAWholeFile) {
         ASSERT_TRUE(WIFSIGNALED(status));
         const auto text = readFile(kFile);
         ASSERT_TRUE(text);
-        ASSERT_TRUE(whole.count(*text)) << "kill " << kill << ": a broken file of " << text->size() << " bytes";
+        const std::string letters = LettersOf(*text);
+        ASSERT_TRUE(letters.find_first_not_of("ab") == std::string::npos && *text == Contents(letters))
+            << "kill " << kill << ": a broken file of " << text->size() << " bytes";
     }
 }
