@@ -84,8 +84,8 @@ void BuildFormation()
     // Fresh copies bring back the cells that hits blacked out.
     if (slots[0]) DeleteObject(slots[0]);
     if (slots[1]) DeleteObject(slots[1]);
-    slots[0] = LoadBitmap(sceneContext.instance, "ｲﾝﾍﾞｰﾀﾞｰG");
-    slots[1] = LoadBitmap(sceneContext.instance, "ｲﾝﾍﾞｰﾀﾞｰH");
+    slots[0] = LoadBitmap(sceneContext.instance, formationPictureA);
+    slots[1] = LoadBitmap(sceneContext.instance, formationPictureB);
     GetDrawnSize(slots[0], &crab.formationWidth, &crab.formationHeight);
     GetDrawnSize(slots[2], &crab.urchinWidth, &crab.urchinHeight);
     for (BYTE& alive : crab.cellAlive) alive = cellPresent;

@@ -6,6 +6,7 @@
 #include "host/scene_context.h"
 #include "password/change_password.h"
 #include "platform/user/dialog.h"
+#include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
 #include "settings/resource_strings.h"
@@ -38,7 +39,7 @@ void StartConfiguring(HWND dialog)
 void ApplyEnablingRules(short sceneId)
 {
     EnableWindow(balloonButton, sceneId == Balloons);
-    EnableWindow(soundCheck, sceneId == CrabBattle || sceneId == Balloons);
+    EnableWindow(soundCheck, ScenePlaysSound(sceneId));
     EnableWindow(pictureDirEdit, sceneId == PictureShow);
 }
 

@@ -9,8 +9,7 @@
 #include "host/scene_context.h"
 #include "password/password_prompt.h"
 #include "password/scramble.h"
-#include "scenes/crab_battle.h"
-#include "scenes/fireworks.h"
+#include "scenes/scene_catalogue.h"
 #include "settings/resource_strings.h"
 #include "sorane_resources.h"
 
@@ -20,8 +19,7 @@ namespace {
 void ResetSaverState()
 {
     sceneContext = {};
-    crabBattleState = {};
-    fireworksState = {};
+    ResetSceneStates();
     mouseSeen = 0;
     firstCursorPos = {};
     wakeActive = 0;

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     std::string error;
     std::optional<capture::Options> options = capture::ParseOptions({argv + 1, argv + argc}, error);
     if (!options) {
-        std::cerr << "sorane-capture: " << error << "\n" << capture::usage;
+        std::cerr << "sorane-capture: " << error << "\n" << capture::Usage();
         return 2;
     }
     std::filesystem::path out = std::filesystem::absolute(options->outPath);
