@@ -54,7 +54,7 @@ void SaverTest::SetUp()
     instance_ = plat::LoadModuleImage(kSoraneModule);
     ASSERT_TRUE(instance_);
     sceneContext.instance = instance_;
-    LoadString(instance_, 1007, settingsSection, sizeof settingsSection);
+    LoadString(instance_, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     LoadResourceStrings();
 }
 
