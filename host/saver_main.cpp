@@ -41,7 +41,7 @@ int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
     if (registerPenApp)
         registerPenApp(1, TRUE);
 
-    LoadString(sceneContext.instance, 1007, settingsSection, sizeof settingsSection);
+    LoadString(sceneContext.instance, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     helpMessage = RegisterWindowMessage(settingsSection);
     // Installed in both modes: the settings dialog wants F1 as much as the prompt.
     if (helpMessage) {
@@ -74,7 +74,7 @@ BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner)
     HWND owner = withOwner ? GetActiveWindow() : HWND();
     if (PrepareDialogClasses(instance)) {
         sceneContext.saverWindow = HWND();
-        DialogBox(instance, MAKEINTRESOURCE(2003), owner, dialogProc);
+        DialogBox(instance, MAKEINTRESOURCE(IDD_CONFIGURE), owner, dialogProc);
     }
     FreeProcInstance(dialogProc);
     return 1;

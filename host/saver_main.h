@@ -4,8 +4,9 @@
 #pragma once
 
 #include "platform/win16.h"
+#include "resources/resource_ids.h"
 
-// String 1007: the section of every setting, and the help message's name.
+// IDS_SETTINGS_SECTION: the section of every setting, and the help message's name.
 extern char settingsSection[40];
 // What RegisterWindowMessage gave for settingsSection; 0 when it failed.
 extern UINT helpMessage;
@@ -23,7 +24,7 @@ int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
 // saver window; 0 when another copy runs or either step fails.
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance);
 
-// Runs dialog 2003 modally; 0 when its procedure instance cannot be made.
+// Runs IDD_CONFIGURE modally; 0 when its procedure instance cannot be made.
 BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner);
 
 // Registers the window classes of the settings dialog's own controls. It

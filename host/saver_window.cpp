@@ -2,6 +2,7 @@
 
 #include "host/scene_context.h"
 #include "host/scene_host.h"
+#include "resources/resource_ids.h"
 
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
 {
@@ -14,9 +15,9 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
     saverClass.cbClsExtra = 0;
     saverClass.cbWndExtra = 0;
     saverClass.hInstance = instance;
-    // The module has no icon 100, so the class gets none; the window has no
+    // The module has no such icon, so the class gets none; the window has no
     // caption to show one anyway.
-    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(100));
+    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_SAVER));
     saverClass.hCursor = HCURSOR();
     saverClass.hbrBackground = GetStockObject(BLACK_BRUSH);
     saverClass.lpszMenuName = nullptr;

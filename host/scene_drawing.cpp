@@ -1,5 +1,7 @@
 #include "host/scene_drawing.h"
 
+#include "host/scene_kit.h"
+
 void FillBlack(HDC dc, short x, short y, short width, short height)
 {
     RECT rect;
@@ -18,8 +20,9 @@ void PlotPoint(HDC dc, short x, short y, short lineFlag, short penStyle, COLORRE
         return;
     }
     HPEN pen = CreatePen(penStyle, 1, colour);
-    HPEN previous = SelectObject(dc, pen);
-    LineTo(dc, x, y);
-    SelectObject(dc, previous);
+    {
+        SelectedObject selected(dc, pen);
+        LineTo(dc, x, y);
+    }
     DeleteObject(pen);
 }

@@ -2,45 +2,31 @@
 
 #include "host/saver_default_proc.h"
 #include "host/scene_context.h"
-#include "scenes/crab_battle.h"
-#include "scenes/fireworks.h"
+#include "scenes/scene_catalogue.h"
 #include "settings/load_settings.h"
 #include "settings/resource_strings.h"
 
 namespace {
 
-// The module's pictures and sounds that a scene finds in the context's slots.
-struct SceneResources {
-    SceneId sceneId;
-    LPCSTR pictures[pictureSlotCount];
-    LPCSTR waves[waveSlotCount];
-};
-
-const SceneResources sceneResources[] = {
-    {CrabBattle, {"ｲﾝﾍﾞｰﾀﾞｰG", "ｲﾝﾍﾞｰﾀﾞｰH", "ｳﾆ"}, {"Sound1", "Sound2"}},
-    {Balloons, {"ﾌｳｾﾝ", "ﾌｳｾﾝ1", "ﾌｳｾﾝ2", "ﾌｳｾﾝ3", "ﾌｳｾﾝ4"}, {"Sound3"}},
-};
-
-// Unchecked: a picture or sound that is missing leaves its slot empty, and
-// the scene skips what needs it.
-void LoadSceneResources(short sceneId)
+// The scene's pictures and sounds into the context's slots; a scene with no
+// row has none. Unchecked: a picture or sound that is missing leaves its slot
+// empty, and the scene skips what needs it.
+void LoadSceneResources(const SceneCatalogueRow* scene)
 {
-    for (const SceneResources& scene : sceneResources) {
-        if (scene.sceneId != sceneId)
+    if (!scene)
+        return;
+    for (int slot = 0; slot < pictureSlotCount; ++slot) {
+        if (scene->pictures[slot])
+            sceneContext.pictureSlots[slot] = LoadBitmap(sceneContext.instance, scene->pictures[slot]);
+    }
+    for (int slot = 0; slot < waveSlotCount; ++slot) {
+        if (!scene->waves[slot])
             continue;
-        for (int slot = 0; slot < pictureSlotCount; ++slot) {
-            if (scene.pictures[slot])
-                sceneContext.pictureSlots[slot] = LoadBitmap(sceneContext.instance, scene.pictures[slot]);
-        }
-        for (int slot = 0; slot < waveSlotCount; ++slot) {
-            if (!scene.waves[slot])
-                continue;
-            WaveSlot& wave = sceneContext.waveSlots[slot];
-            HRSRC found = FindResource(sceneContext.instance, scene.waves[slot], "WAVE");
-            wave.resource = LoadResource(sceneContext.instance, found);
-            if (wave.resource)
-                wave.data = LockResource(wave.resource);
-        }
+        WaveSlot& wave = sceneContext.waveSlots[slot];
+        HRSRC found = FindResource(sceneContext.instance, scene->waves[slot], "WAVE");
+        wave.resource = LoadResource(sceneContext.instance, found);
+        if (wave.resource)
+            wave.data = LockResource(wave.resource);
     }
 }
 
@@ -56,7 +42,7 @@ void CreateSceneContext(HWND window)
     // The profile's name and keys come from the string table.
     LoadResourceStrings();
     LoadSettings(ProfileOnly, HWND(), &sceneContext.settings);
-    LoadSceneResources(sceneContext.settings.sceneId);
+    LoadSceneResources(FindScene(sceneContext.settings.sceneId));
     sceneContext.timerId = SetTimer(window, sceneTimerId, UINT(sceneContext.settings.tickInterval), nullptr);
 }
 
@@ -72,8 +58,7 @@ void ReleaseSceneContext(HWND window)
         if (picture)
             DeleteObject(picture);
     }
-    short sceneId = sceneContext.settings.sceneId;
-    if (sceneId == CrabBattle || sceneId == Balloons)
+    if (ScenePlaysSound(sceneContext.settings.sceneId))
         sndPlaySound(nullptr, 0);
     for (WaveSlot& wave : sceneContext.waveSlots) {
         if (wave.data)
@@ -83,23 +68,12 @@ void ReleaseSceneContext(HWND window)
     }
 }
 
-// One frame of the current scene. The balloons, the spinning curve, the
-// tumbling islands and the picture show (scene 0 and any number outside 1
-// to 5) join this switch as their scenes arrive; until then their tick
-// draws nothing.
+// One frame of the current scene; a scene without a tick yet draws nothing.
 void RunSceneTick(HWND window)
 {
-    const SaverSettings& settings = sceneContext.settings;
-    switch (settings.sceneId) {
-    case CrabBattle:
-        CrabBattleTick(window, settings.soundOn);
-        break;
-    case Fireworks:
-        FireworksTick(window);
-        break;
-    default:
-        break;
-    }
+    const SceneCatalogueRow* scene = FindScene(sceneContext.settings.sceneId);
+    if (scene && scene->tick)
+        scene->tick(window, sceneContext.settings);
 }
 
 }  // namespace

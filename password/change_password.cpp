@@ -28,13 +28,13 @@ void EnableNewPasswordFields(BOOL enable)
 // one is typed.
 void StartChanging(HWND dialog)
 {
-    oldPasswordEdit = GetDlgItem(dialog, oldPasswordEditId);
-    newPasswordEdit = GetDlgItem(dialog, newPasswordEditId);
-    confirmPasswordEdit = GetDlgItem(dialog, confirmPasswordEditId);
+    oldPasswordEdit = GetDlgItem(dialog, IDC_OLD_PASSWORD);
+    newPasswordEdit = GetDlgItem(dialog, IDC_NEW_PASSWORD);
+    confirmPasswordEdit = GetDlgItem(dialog, IDC_CONFIRM_PASSWORD);
     changeOkButton = GetDlgItem(dialog, IDOK);
-    oldPasswordLabel = GetDlgItem(dialog, oldPasswordLabelId);
-    newPasswordLabel = GetDlgItem(dialog, newPasswordLabelId);
-    confirmPasswordLabel = GetDlgItem(dialog, confirmPasswordLabelId);
+    oldPasswordLabel = GetDlgItem(dialog, IDC_OLD_PASSWORD_LABEL);
+    newPasswordLabel = GetDlgItem(dialog, IDC_NEW_PASSWORD_LABEL);
+    confirmPasswordLabel = GetDlgItem(dialog, IDC_CONFIRM_PASSWORD_LABEL);
     PostMessage(oldPasswordEdit, EM_LIMITTEXT, passwordBufferSize - 1, 0);
     PostMessage(newPasswordEdit, EM_LIMITTEXT, passwordBufferSize - 1, 0);
     PostMessage(confirmPasswordEdit, EM_LIMITTEXT, passwordBufferSize - 1, 0);
@@ -64,7 +64,7 @@ void OldPasswordNotice(HWND dialog, WORD notification)
 {
     SwitchInputMethod(notification);
     char entry[passwordBufferSize];
-    GetDlgItemText(dialog, oldPasswordEditId, entry, sizeof entry);
+    GetDlgItemText(dialog, IDC_OLD_PASSWORD, entry, sizeof entry);
     EnableNewPasswordFields(entry[0] != 0);
 }
 
@@ -72,7 +72,7 @@ void NewPasswordNotice(HWND dialog, WORD notification)
 {
     SwitchInputMethod(notification);
     char entry[passwordBufferSize];
-    GetDlgItemText(dialog, newPasswordEditId, entry, sizeof entry);
+    GetDlgItemText(dialog, IDC_NEW_PASSWORD, entry, sizeof entry);
     if (storedPassword[0]) {
         EnableWindow(changeOkButton, TRUE);
         return;
@@ -93,25 +93,25 @@ BOOL TakeNewPassword(HWND dialog)
     char oldEntry[passwordBufferSize];
     char newEntry[passwordBufferSize];
     char confirmation[passwordBufferSize];
-    GetDlgItemText(dialog, oldPasswordEditId, oldEntry, sizeof oldEntry);
+    GetDlgItemText(dialog, IDC_OLD_PASSWORD, oldEntry, sizeof oldEntry);
     ScramblePassword(oldEntry);
-    GetDlgItemText(dialog, newPasswordEditId, newEntry, sizeof newEntry);
-    GetDlgItemText(dialog, confirmPasswordEditId, confirmation, sizeof confirmation);
+    GetDlgItemText(dialog, IDC_NEW_PASSWORD, newEntry, sizeof newEntry);
+    GetDlgItemText(dialog, IDC_CONFIRM_PASSWORD, confirmation, sizeof confirmation);
 
     if (storedPassword[0] && lstrcmpi(storedPassword, oldEntry) != 0) {
         MessageBox(dialog, wrongOldPasswordText, changePasswordCaption, MB_OK | MB_ICONHAND);
-        SetDlgItemText(dialog, newPasswordEditId, "");
-        SetDlgItemText(dialog, confirmPasswordEditId, "");
+        SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
+        SetDlgItemText(dialog, IDC_CONFIRM_PASSWORD, "");
         // Emptying the old field closes the new ones again.
-        SetDlgItemText(dialog, oldPasswordEditId, "");
+        SetDlgItemText(dialog, IDC_OLD_PASSWORD, "");
         SetFocus(oldPasswordEdit);
         return 0;
     }
     // Compared as typed, ignoring case: the stored form is upper-cased anyway.
     if (lstrcmpi(newEntry, confirmation) != 0) {
         MessageBox(dialog, passwordMismatchText, changePasswordCaption, MB_OK | MB_ICONHAND);
-        SetDlgItemText(dialog, newPasswordEditId, "");
-        SetDlgItemText(dialog, confirmPasswordEditId, "");
+        SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
+        SetDlgItemText(dialog, IDC_CONFIRM_PASSWORD, "");
         SetFocus(newPasswordEdit);
         return 0;
     }
@@ -133,13 +133,13 @@ void OpenHelp(HWND dialog)
 BOOL Command(HWND dialog, WPARAM id, WORD notification)
 {
     switch (id) {
-    case oldPasswordEditId:
+    case IDC_OLD_PASSWORD:
         OldPasswordNotice(dialog, notification);
         return 0;
-    case newPasswordEditId:
+    case IDC_NEW_PASSWORD:
         NewPasswordNotice(dialog, notification);
         return 0;
-    case confirmPasswordEditId:
+    case IDC_CONFIRM_PASSWORD:
         SwitchInputMethod(notification);
         return 0;
     case IDOK:
@@ -148,7 +148,7 @@ BOOL Command(HWND dialog, WPARAM id, WORD notification)
         EndDialog(dialog, 0);
         QuitHelp(dialog);
         return 0;
-    case passwordHelpButtonId:
+    case IDC_PASSWORD_HELP:
         OpenHelp(dialog);
         return 0;
     default:

@@ -1,13 +1,14 @@
-// The change-password dialog (dialog 2000), opened from the settings dialog:
-// sets the saver's password for the first time or, after the old one was
-// typed, replaces it. Only a matching pair is scrambled and stored. Its Help
-// button and F1 open topic 9000 of the help file.
+// The change-password dialog (IDD_CHANGE_PASSWORD), opened from the settings
+// dialog: sets the saver's password for the first time or, after the old one
+// was typed, replaces it. Only a matching pair is scrambled and stored. Its
+// Help button and F1 open topic 9000 of the help file.
 #pragma once
 
 #include "password/scramble.h"
 #include "platform/win16.h"
+#include "resources/resource_ids.h"
 
-// Edits 104, 105 and 106, their labels 100, 101 and 102, and OK.
+// The three edits, their labels, and OK.
 extern HWND oldPasswordEdit, newPasswordEdit, confirmPasswordEdit;
 extern HWND oldPasswordLabel, newPasswordLabel, confirmPasswordLabel;
 extern HWND changeOkButton;
@@ -18,13 +19,6 @@ extern BOOL helpOpened;
 // The input method's state when one of the three fields last got the focus.
 extern BOOL changeImeWasEnabled;
 
-inline constexpr int oldPasswordLabelId = 100;
-inline constexpr int newPasswordLabelId = 101;
-inline constexpr int confirmPasswordLabelId = 102;
-inline constexpr int oldPasswordEditId = 104;
-inline constexpr int newPasswordEditId = 105;
-inline constexpr int confirmPasswordEditId = 106;
-inline constexpr int passwordHelpButtonId = 109;
 inline constexpr DWORD passwordHelpContext = 9000;
 
 // Ends with 1 when a new password was written, 0 when cancelled.

@@ -9,7 +9,7 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, [[maybe_unused
     switch (message) {
     case WM_INITDIALOG:
         noticeClosing = 0;
-        SendDlgItemMessage(dialog, 108, STM_SETICON, LoadIcon(HINSTANCE(), IDI_HAND).value, 0);
+        SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(HINSTANCE(), IDI_HAND).value, 0);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetWindowText(dialog, promptCaption);
         return 1;

@@ -12,12 +12,9 @@ DLGPROC noticeThunk;
 
 namespace {
 
-constexpr int passwordField = 107;
-constexpr int iconStatic = 108;
-
 void StartPrompt(HWND dialog)
 {
-    SendDlgItemMessage(dialog, iconStatic, STM_SETICON, LoadIcon(HINSTANCE(), IDI_EXCLAMATION).value, 0);
+    SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(HINSTANCE(), IDI_EXCLAMATION).value, 0);
     SetWindowText(dialog, promptCaption);
 
     // Centred on the screen whatever the resource says.
@@ -27,7 +24,7 @@ void StartPrompt(HWND dialog)
     int top = GetSystemMetrics(SM_CYSCREEN) / 2 + (frame.top - frame.bottom) / 2;
     MoveWindow(dialog, left, top, frame.right - frame.left, frame.bottom - frame.top, FALSE);
 
-    PostMessage(GetDlgItem(dialog, passwordField), EM_LIMITTEXT, 20, 0);
+    PostMessage(GetDlgItem(dialog, IDC_PROMPT_PASSWORD), EM_LIMITTEXT, 20, 0);
     ShowWindow(dialog, SW_SHOWNORMAL);
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED | MF_DISABLED);
 }
@@ -48,7 +45,7 @@ void ShowWrongPasswordNotice(HWND dialog)
     noticeShowing = 1;
     noticeThunk = MakeProcInstance(DLGINVALIDPASSWORD, instance);
     if (noticeThunk) {
-        DialogBox(instance, MAKEINTRESOURCE(2002), dialog, noticeThunk);
+        DialogBox(instance, MAKEINTRESOURCE(IDD_WRONG_PASSWORD), dialog, noticeThunk);
         FreeProcInstance(noticeThunk);
     }
     noticeShowing = 0;
@@ -58,7 +55,7 @@ BOOL CheckEntry(HWND dialog)
 {
     char entry[passwordBufferSize];
     char stored[passwordBufferSize];
-    GetDlgItemText(dialog, passwordField, entry, sizeof entry);
+    GetDlgItemText(dialog, IDC_PROMPT_PASSWORD, entry, sizeof entry);
     ReadStoredPassword(stored);
     ScramblePassword(entry);
     if (lstrcmpi(entry, stored) == 0) {
@@ -98,7 +95,7 @@ BOOL PromptForPassword(HWND window)
     DLGPROC dialogProc = MakeProcInstance(DLGGETPASSWORD, instance);
     if (!dialogProc)
         return 0;
-    int answer = DialogBox(instance, MAKEINTRESOURCE(2001), window, dialogProc);
+    int answer = DialogBox(instance, MAKEINTRESOURCE(IDD_PASSWORD_PROMPT), window, dialogProc);
     FreeProcInstance(dialogProc);
     return answer == 1 ? 1 : 0;
 }
@@ -116,7 +113,7 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return wParam == 0 && !noticeShowing ? 1 : 0;
     case WM_COMMAND:
         switch (wParam) {
-        case passwordField:
+        case IDC_PROMPT_PASSWORD:
             return PasswordFieldNotice(HIWORD(lParam));
         case IDOK:
             return CheckEntry(dialog);

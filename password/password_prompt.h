@@ -1,8 +1,9 @@
-// The password prompt on wake (dialog 2001) and the wrong-password notice
-// (dialog 2002) it shows for a wrong entry.
+// The password prompt on wake (IDD_PASSWORD_PROMPT) and the wrong-password
+// notice (IDD_WRONG_PASSWORD) it shows for a wrong entry.
 #pragma once
 
 #include "platform/win16.h"
+#include "resources/resource_ids.h"
 
 extern BOOL noticeShowing;        // 1 while the notice's modal loop runs
 extern BOOL noticeClosing;        // 1 once a command has ended the notice

@@ -2,6 +2,7 @@
 
 #include "host/scene_context.h"
 #include "host/scene_drawing.h"
+#include "host/scene_kit.h"
 #include "scenes/random_range.h"
 
 CrabBattleState crabBattleState;
@@ -42,19 +43,7 @@ short FreshSpeed(short range, bool forward)
     return forward ? speed : short(-speed);
 }
 
-void PlaySceneSound(int slot, short soundOn)
-{
-    void* data = sceneContext.waveSlots[slot].data;
-    if (soundOn != 0 && data != nullptr)
-        sndPlaySound(static_cast<LPCSTR>(data), SND_ASYNC | SND_NODEFAULT | SND_MEMORY);
-}
-
-// The picture goes into bufferDc as the blit source; 0 when it cannot.
-HBITMAP SelectPicture(HBITMAP picture)
-{
-    return SelectObject(sceneContext.bufferDc, picture);
-}
-
+// From the picture selected into bufferDc, the blit source.
 void StretchSelectedPicture(short x, short y, short width, short height)
 {
     StretchBlt(sceneContext.screenDc, x, y, width, height, sceneContext.bufferDc, 0, 0, SourceSize(width),
@@ -89,14 +78,14 @@ bool FormationGone()
 
 void BuildFormation()
 {
-    short W = sceneContext.screenRect.right;
-    short H = sceneContext.screenRect.bottom;
+    short W = ScreenWidth();
+    short H = ScreenHeight();
     HBITMAP* slots = sceneContext.pictureSlots;
     // Fresh copies bring back the cells that hits blacked out.
     if (slots[0]) DeleteObject(slots[0]);
     if (slots[1]) DeleteObject(slots[1]);
-    slots[0] = LoadBitmap(sceneContext.instance, "ｲﾝﾍﾞｰﾀﾞｰG");
-    slots[1] = LoadBitmap(sceneContext.instance, "ｲﾝﾍﾞｰﾀﾞｰH");
+    slots[0] = LoadBitmap(sceneContext.instance, formationPictureA);
+    slots[1] = LoadBitmap(sceneContext.instance, formationPictureB);
     GetDrawnSize(slots[0], &crab.formationWidth, &crab.formationHeight);
     GetDrawnSize(slots[2], &crab.urchinWidth, &crab.urchinHeight);
     for (BYTE& alive : crab.cellAlive) alive = cellPresent;
@@ -110,8 +99,8 @@ void BuildFormation()
 
 void LaunchUrchin(short soundOn)
 {
-    short W = sceneContext.screenRect.right;
-    short H = sceneContext.screenRect.bottom;
+    short W = ScreenWidth();
+    short H = ScreenHeight();
     short edge = short(rnd(4) + 1);
     crab.urchinState = edge;
     switch (edge) {
@@ -144,8 +133,8 @@ void LaunchUrchin(short soundOn)
 // cell under it.
 bool UrchinHitsFormation()
 {
-    short W = sceneContext.screenRect.right;
-    short H = sceneContext.screenRect.bottom;
+    short W = ScreenWidth();
+    short H = ScreenHeight();
     short sx = crab.urchinDx > 0 ? 1 : -1;
     short sy = crab.urchinDy > 0 ? 1 : -1;
     short right = short(crab.urchinX + crab.urchinWidth);
@@ -172,16 +161,14 @@ bool UrchinHitsFormation()
 
 void RedrawFormationInPlace()
 {
-    HBITMAP previous = SelectPicture(sceneContext.pictureSlots[crab.frameIndex]);
-    if (!previous) return;
-    DrawSelectedFormation();
-    SelectObject(sceneContext.bufferDc, previous);
+    SelectedObject picture(sceneContext.bufferDc, sceneContext.pictureSlots[crab.frameIndex]);
+    if (picture) DrawSelectedFormation();
 }
 
 void FlyUrchin(short soundOn)
 {
-    short W = sceneContext.screenRect.right;
-    short H = sceneContext.screenRect.bottom;
+    short W = ScreenWidth();
+    short H = ScreenHeight();
     FillBlack(sceneContext.screenDc, crab.urchinX, crab.urchinY, crab.urchinWidth, crab.urchinHeight);
     if (crab.urchinX < 0 || short(crab.urchinX + crab.urchinWidth) >= W) {
         crab.urchinDx = FreshSpeed(crab.urchinWidth, crab.urchinX < 0);
@@ -204,18 +191,16 @@ void FlyUrchin(short soundOn)
 void DrawUrchin()
 {
     if (crab.urchinState < FromLeft || crab.urchinState > FromBottom) return;
-    HBITMAP previous = SelectPicture(sceneContext.pictureSlots[2]);
-    if (!previous) return;
-    StretchSelectedPicture(crab.urchinX, crab.urchinY, crab.urchinWidth, crab.urchinHeight);
-    SelectObject(sceneContext.bufferDc, previous);
+    SelectedObject picture(sceneContext.bufferDc, sceneContext.pictureSlots[2]);
+    if (picture) StretchSelectedPicture(crab.urchinX, crab.urchinY, crab.urchinWidth, crab.urchinHeight);
 }
 
 // The formation keeps one formation size away from every edge; like the
 // urchin's walls, the margins are tested before the move.
 void TurnFormationAtMargins()
 {
-    short W = sceneContext.screenRect.right;
-    short H = sceneContext.screenRect.bottom;
+    short W = ScreenWidth();
+    short H = ScreenHeight();
     if (crab.formationX < crab.formationWidth || short(crab.formationX + 2 * crab.formationWidth) >= W) {
         crab.formationDx = FreshSpeed(crab.urchinWidth, crab.formationX < crab.formationWidth);
         crab.formationDy = FreshSpeed(crab.urchinHeight, crab.formationDy > 0);
@@ -233,18 +218,15 @@ void MoveFormation()
         return;
     }
     crab.frameIndex = crab.frameIndex == 0 ? 1 : 0;
-    HBITMAP previous = SelectPicture(sceneContext.pictureSlots[crab.frameIndex]);
-    if (!previous) {
-        crab.moveCountdown = movePause;
-        return;
+    SelectedObject picture(sceneContext.bufferDc, sceneContext.pictureSlots[crab.frameIndex]);
+    if (picture) {
+        BlackOutKnockedOutCells();
+        FillBlack(sceneContext.screenDc, crab.formationX, crab.formationY, crab.formationWidth, crab.formationHeight);
+        TurnFormationAtMargins();
+        crab.formationX = short(crab.formationX + crab.formationDx);
+        crab.formationY = short(crab.formationY + crab.formationDy);
+        StretchSelectedPicture(crab.formationX, crab.formationY, crab.formationWidth, crab.formationHeight);
     }
-    BlackOutKnockedOutCells();
-    FillBlack(sceneContext.screenDc, crab.formationX, crab.formationY, crab.formationWidth, crab.formationHeight);
-    TurnFormationAtMargins();
-    crab.formationX = short(crab.formationX + crab.formationDx);
-    crab.formationY = short(crab.formationY + crab.formationDy);
-    StretchSelectedPicture(crab.formationX, crab.formationY, crab.formationWidth, crab.formationHeight);
-    SelectObject(sceneContext.bufferDc, previous);
     crab.moveCountdown = movePause;
 }
 

@@ -7,6 +7,12 @@
 
 inline constexpr int crabCellCount = 16;
 
+// Its pictures, in picture slots 0 to 2: the formation in poses A and B,
+// which the scene reloads by name for every fresh formation, and the urchin.
+inline constexpr char formationPictureA[] = "ｲﾝﾍﾞｰﾀﾞｰG";
+inline constexpr char formationPictureB[] = "ｲﾝﾍﾞｰﾀﾞｰH";
+inline constexpr char urchinPicture[] = "ｳﾆ";
+
 struct CrabBattleState {
     short moveCountdown;     // ticks until the formation next moves
     short formationWidth;    // drawn size of formation picture A

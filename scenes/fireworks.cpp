@@ -4,6 +4,7 @@
 
 #include "host/scene_context.h"
 #include "host/scene_drawing.h"
+#include "host/scene_kit.h"
 #include "scenes/random_range.h"
 
 FireworksState fireworksState;
@@ -61,8 +62,8 @@ void TickBurst(int k)
 void MaybeLaunchBurst(int k)
 {
     if (rnd(10) != 8) return;
-    short W = sceneContext.screenRect.right;
-    short H = sceneContext.screenRect.bottom;
+    short W = ScreenWidth();
+    short H = ScreenHeight();
     fireworks.burstAge[k] = short(rnd(15) + 10);
     fireworks.burstLimit[k] = short(fireworks.burstAge[k] + growthLength);
     fireworks.burstX[k] = short(rnd(short(W - 2 * edgeMargin)) + edgeMargin);
@@ -73,9 +74,9 @@ void MaybeLaunchBurst(int k)
 
 void FireworksTick(HWND)
 {
-    short W = sceneContext.screenRect.right;
-    short H = sceneContext.screenRect.bottom;
-    HBITMAP previous = SelectObject(sceneContext.bufferDc, sceneContext.bufferBitmap);
+    short W = ScreenWidth();
+    short H = ScreenHeight();
+    SelectedObject buffer(sceneContext.bufferDc, sceneContext.bufferBitmap);
     // Bursts pile up in the buffer; only when none lives is it cleared.
     if (AllSlotsFree()) FillBlack(sceneContext.bufferDc, 0, 0, W, H);
     for (int k = 0; k < burstSlotCount; ++k) {
@@ -85,5 +86,4 @@ void FireworksTick(HWND)
             MaybeLaunchBurst(k);
     }
     BitBlt(sceneContext.screenDc, 0, 0, W, H, sceneContext.bufferDc, 0, 0, SRCCOPY);
-    SelectObject(sceneContext.bufferDc, previous);
 }

@@ -8,22 +8,23 @@ namespace {
 
 void StartBalloonSettings(HWND dialog)
 {
-    // An odd stored speed opens as normal, and the record keeps the 2.
+    // An odd stored speed opens as normal, and the record keeps the 2. The
+    // button of speed s is s times the slow one's number.
     if (dialogSettings.balloonSpeed < 1 || dialogSettings.balloonSpeed > 3)
         dialogSettings.balloonSpeed = 2;
-    SendDlgItemMessage(dialog, dialogSettings.balloonSpeed * 10, BM_SETCHECK, 1, 0);
-    SendDlgItemMessage(dialog, burstSoundCheckId, BM_SETCHECK, dialogSettings.soundOn != 0, 0);
+    SendDlgItemMessage(dialog, dialogSettings.balloonSpeed * IDC_SLOW, BM_SETCHECK, 1, 0);
+    SendDlgItemMessage(dialog, IDC_BURST_SOUND, BM_SETCHECK, dialogSettings.soundOn != 0, 0);
 }
 
 void TakeBalloonSettings(HWND dialog)
 {
-    if (IsDlgButtonChecked(dialog, slowButtonId))
+    if (IsDlgButtonChecked(dialog, IDC_SLOW))
         dialogSettings.balloonSpeed = 1;
-    else if (IsDlgButtonChecked(dialog, fastButtonId))
+    else if (IsDlgButtonChecked(dialog, IDC_FAST))
         dialogSettings.balloonSpeed = 3;
     else
         dialogSettings.balloonSpeed = 2;
-    dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, burstSoundCheckId));
+    dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, IDC_BURST_SOUND));
     WriteSettingNumber(balloonSpeedKey, dialogSettings.balloonSpeed);
     WriteSettingNumber(soundKey, dialogSettings.soundOn);
 }

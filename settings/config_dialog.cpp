@@ -6,6 +6,7 @@
 #include "host/scene_context.h"
 #include "password/change_password.h"
 #include "platform/dialogs/dialogs.h"
+#include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
 #include "settings/resource_strings.h"
@@ -24,13 +25,13 @@ void StartConfiguring(HWND dialog)
 {
     LoadResourceStrings();
     LoadSettings(FillSceneList, dialog, &dialogSettings);
-    SendDlgItemMessage(dialog, protectCheckId, BM_SETCHECK, dialogSettings.passwordProtected != 0, 0);
-    EnableWindow(GetDlgItem(dialog, setPasswordButtonId), dialogSettings.passwordProtected != 0);
-    SendDlgItemMessage(dialog, soundCheckId, BM_SETCHECK, dialogSettings.soundOn != 0, 0);
-    SendDlgItemMessage(dialog, pictureDirEditId, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(dialogSettings.pictureDir));
-    balloonButton = GetDlgItem(dialog, balloonButtonId);
-    soundCheck = GetDlgItem(dialog, soundCheckId);
-    pictureDirEdit = GetDlgItem(dialog, pictureDirEditId);
+    SendDlgItemMessage(dialog, IDC_PROTECT, BM_SETCHECK, dialogSettings.passwordProtected != 0, 0);
+    EnableWindow(GetDlgItem(dialog, IDC_SET_PASSWORD), dialogSettings.passwordProtected != 0);
+    SendDlgItemMessage(dialog, IDC_SOUND, BM_SETCHECK, dialogSettings.soundOn != 0, 0);
+    SendDlgItemMessage(dialog, IDC_PICTURE_DIR, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(dialogSettings.pictureDir));
+    balloonButton = GetDlgItem(dialog, IDC_BALLOON_SETTINGS);
+    soundCheck = GetDlgItem(dialog, IDC_SOUND);
+    pictureDirEdit = GetDlgItem(dialog, IDC_PICTURE_DIR);
     okButton = GetDlgItem(dialog, IDOK);
 }
 
@@ -38,7 +39,7 @@ void StartConfiguring(HWND dialog)
 void ApplyEnablingRules(short sceneId)
 {
     EnableWindow(balloonButton, sceneId == Balloons);
-    EnableWindow(soundCheck, sceneId == CrabBattle || sceneId == Balloons);
+    EnableWindow(soundCheck, ScenePlaysSound(sceneId));
     EnableWindow(pictureDirEdit, sceneId == PictureShow);
 }
 
@@ -46,14 +47,14 @@ BOOL TakeSettings(HWND dialog)
 {
     if (dialogSettings.sceneId == PictureShow && CheckPictureDir(dialog, dialogSettings.pictureDir) != 0)
         return 0;
-    LRESULT item = SendDlgItemMessage(dialog, sceneListId, CB_GETCURSEL, 0, 0);
+    LRESULT item = SendDlgItemMessage(dialog, IDC_SCENE_LIST, CB_GETCURSEL, 0, 0);
     if (item != CB_ERR)
-        SendDlgItemMessage(dialog, sceneListId, CB_GETLBTEXT, WPARAM(item),
+        SendDlgItemMessage(dialog, IDC_SCENE_LIST, CB_GETLBTEXT, WPARAM(item),
                            reinterpret_cast<LPARAM>(dialogSettings.sceneName));
-    dialogSettings.passwordProtected = short(IsDlgButtonChecked(dialog, protectCheckId));
+    dialogSettings.passwordProtected = short(IsDlgButtonChecked(dialog, IDC_PROTECT));
     WritePrivateProfileString(settingsSection, sceneNameKey, dialogSettings.sceneName, profileFile);
     WriteSettingNumber(protectKey, dialogSettings.passwordProtected);
-    dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, soundCheckId));
+    dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, IDC_SOUND));
     WriteSettingNumber(soundKey, dialogSettings.soundOn);
     WritePrivateProfileString(settingsSection, pictureDirKey, dialogSettings.pictureDir, profileFile);
     EndDialog(dialog, 1);
@@ -70,8 +71,8 @@ short Flipped(short flag)
 void FlipProtection(HWND dialog)
 {
     dialogSettings.passwordProtected = Flipped(dialogSettings.passwordProtected);
-    CheckDlgButton(dialog, protectCheckId, dialogSettings.passwordProtected);
-    EnableWindow(GetDlgItem(dialog, setPasswordButtonId), dialogSettings.passwordProtected);
+    CheckDlgButton(dialog, IDC_PROTECT, dialogSettings.passwordProtected);
+    EnableWindow(GetDlgItem(dialog, IDC_SET_PASSWORD), dialogSettings.passwordProtected);
 }
 
 // Runs a sub-dialog owned by this one and hands the focus back to OK; false
@@ -96,23 +97,23 @@ BOOL Command(HWND dialog, WPARAM id)
         // What the sub-dialogs wrote stays written.
         EndDialog(dialog, 0);
         return 1;
-    case protectCheckId:
+    case IDC_PROTECT:
         FlipProtection(dialog);
         return 0;
-    case setPasswordButtonId:
-        RunSubDialog(dialog, 2000, DLGCHANGEPASSWORD);
+    case IDC_SET_PASSWORD:
+        RunSubDialog(dialog, IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
         return 0;
-    case helpCommandId:
+    case IDC_HELP_COMMAND:
         ShowHelpPlaceholder(dialog);
         return 0;
-    case soundCheckId:
+    case IDC_SOUND:
         // The automatic check box shows the change by itself.
         dialogSettings.soundOn = Flipped(dialogSettings.soundOn);
         return 0;
-    case balloonButtonId:
+    case IDC_BALLOON_SETTINGS:
         // The balloon dialog may have switched the sound.
-        if (RunSubDialog(dialog, 2005, BalloonDialogProc))
-            CheckDlgButton(dialog, soundCheckId, dialogSettings.soundOn != 0);
+        if (RunSubDialog(dialog, IDD_BALLOON_SETTINGS, BalloonDialogProc))
+            CheckDlgButton(dialog, IDC_SOUND, dialogSettings.soundOn != 0);
         return 0;
     default:
         // The scene list's and the directory field's notifications: the
@@ -143,7 +144,7 @@ int CheckPictureDir(HWND dialog, LPSTR pictureDir)
 {
     WORD size = 255;  // EM_GETLINE finds the buffer's size in its first word
     std::memcpy(pictureDir, &size, sizeof size);
-    int copied = int(SendDlgItemMessage(dialog, pictureDirEditId, EM_GETLINE, 0, reinterpret_cast<LPARAM>(pictureDir)));
+    int copied = int(SendDlgItemMessage(dialog, IDC_PICTURE_DIR, EM_GETLINE, 0, reinterpret_cast<LPARAM>(pictureDir)));
     pictureDir[copied] = 0;
     if (copied == 0) {
         MessageBox(dialog, "このスクリーンセーバーのビットマップを表示します。", checkCaption, MB_OK);

@@ -21,7 +21,7 @@ SceneId SceneOfName(LPCSTR name)
 
 LRESULT SendToSceneList(HWND dialog, UINT message, WPARAM wParam, LPCSTR text)
 {
-    return SendDlgItemMessage(dialog, sceneListId, message, wParam, reinterpret_cast<LPARAM>(text));
+    return SendDlgItemMessage(dialog, IDC_SCENE_LIST, message, wParam, reinterpret_cast<LPARAM>(text));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win16.h"
+#include "resources/resource_ids.h"
 #include "settings/saver_settings.h"
 
 enum SettingsMode : short {
@@ -12,15 +13,12 @@ enum SettingsMode : short {
 };
 
 // Keys of the settings section (settingsSection); the protection key's name
-// is string 1000, protectKey.
+// is a string of the module, protectKey.
 inline constexpr char sceneNameKey[] = "スクリーン設定";
 inline constexpr char soundKey[] = "サウンド";
 inline constexpr char pictureDirKey[] = "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ";
 inline constexpr char balloonSpeedKey[] = "Balloonのｽﾋﾟｰﾄﾞ";
 inline constexpr char defaultPictureDir[] = "\\windows\\";
-
-// The settings dialog's scene list, a combo box.
-inline constexpr int sceneListId = 1016;
 
 // Needs settingsSection, profileFile and protectKey loaded. `dialog` is 0 for
 // ProfileOnly; the two other modes work on its scene list.

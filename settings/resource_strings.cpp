@@ -1,6 +1,7 @@
 #include "settings/resource_strings.h"
 
 #include "host/scene_context.h"
+#include "resources/resource_ids.h"
 
 char protectKey[22];
 char profileFile[13];
@@ -15,13 +16,13 @@ char helpFile[13];
 void LoadResourceStrings()
 {
     HINSTANCE instance = sceneContext.instance;
-    LoadString(instance, 1000, protectKey, sizeof protectKey);
-    LoadString(instance, 1001, profileFile, sizeof profileFile);
-    LoadString(instance, 1002, passwordSection, sizeof passwordSection);
-    LoadString(instance, 1003, passwordKey, sizeof passwordKey);
-    LoadString(instance, 1004, passwordMismatchText, sizeof passwordMismatchText);
-    LoadString(instance, 1005, changePasswordCaption, sizeof changePasswordCaption);
-    LoadString(instance, 1006, wrongOldPasswordText, sizeof wrongOldPasswordText);
-    LoadString(instance, 1009, helpFile, sizeof helpFile);
-    LoadString(instance, 1008, helpMemoryText, sizeof helpMemoryText);
+    LoadString(instance, IDS_PROTECT_KEY, protectKey, sizeof protectKey);
+    LoadString(instance, IDS_PROFILE_FILE, profileFile, sizeof profileFile);
+    LoadString(instance, IDS_PASSWORD_SECTION, passwordSection, sizeof passwordSection);
+    LoadString(instance, IDS_PASSWORD_KEY, passwordKey, sizeof passwordKey);
+    LoadString(instance, IDS_PASSWORD_MISMATCH, passwordMismatchText, sizeof passwordMismatchText);
+    LoadString(instance, IDS_CHANGE_PASSWORD_CAPTION, changePasswordCaption, sizeof changePasswordCaption);
+    LoadString(instance, IDS_WRONG_OLD_PASSWORD, wrongOldPasswordText, sizeof wrongOldPasswordText);
+    LoadString(instance, IDS_HELP_FILE, helpFile, sizeof helpFile);
+    LoadString(instance, IDS_HELP_MEMORY, helpMemoryText, sizeof helpMemoryText);
 }

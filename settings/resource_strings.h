@@ -4,16 +4,16 @@
 
 #include "platform/win16.h"
 
-extern char protectKey[22];             // 1000 "PWProtected"
-extern char profileFile[13];            // 1001 "sorane.ini"
-extern char passwordSection[22];        // 1002 "スクリーン セーバー"
-extern char passwordKey[16];            // 1003 "パスワード"
-extern char passwordMismatchText[255];  // 1004
-extern char changePasswordCaption[30];  // 1005
-extern char wrongOldPasswordText[255];  // 1006
-extern char helpMemoryText[255];        // 1008
-extern char helpFile[13];               // 1009 "control.hlp"
+extern char protectKey[22];             // "PWProtected"
+extern char profileFile[13];            // "sorane.ini"
+extern char passwordSection[22];        // "スクリーン セーバー"
+extern char passwordKey[16];            // "パスワード"
+extern char passwordMismatchText[255];
+extern char changePasswordCaption[30];
+extern char wrongOldPasswordText[255];
+extern char helpMemoryText[255];
+extern char helpFile[13];               // "control.hlp"
 
-// Loads strings 1000 to 1006, 1009 and 1008 from the module; 1007 is the
-// section name, which start-up loads.
+// Loads these from the module's strings, the help file before the help
+// memory text; IDS_SETTINGS_SECTION is the section name, which start-up loads.
 void LoadResourceStrings();

@@ -1,15 +1,34 @@
-// One tick of each scene on a screen-sized memory context. Goal: the worst
-// tick stays under 5 ms at 3840 x 2160.
+// The scenes' ticks on a screen-sized memory context. Goal: the worst tick
+// stays under 5 ms at 3840 x 2160.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "crab_pictures.h"
+#include "platform/kernel/module.h"
 #include "scene_screen.h"
 #include "scenes/crab_battle.h"
 #include "scenes/fireworks.h"
+#include "scenes/scene_catalogue.h"
+#include "sorane_resources.h"
 
 namespace {
+
+// Every scene with the module's own pictures, ticking on from its start:
+// the average tick.
+void SceneTick(benchmark::State& state, const SceneCatalogueRow* scene)
+{
+    HINSTANCE instance = plat::LoadModuleImage(kSoraneModule);
+    {
+        SceneScreen screen(int(state.range(0)), int(state.range(1)), instance);
+        screen.loadPictures(scene->sceneId);
+        SaverSettings settings{};
+        srand(1);
+        for (auto _ : state) scene->tick(HWND(), settings);
+    }
+    plat::FreeModuleImage(instance);
+}
 
 // A tick on which the formation moves as well as the urchin, the crab
 // battle's most expensive kind.
@@ -17,7 +36,7 @@ void CrabBattleMoveTick(benchmark::State& state)
 {
     CrabModule module;
     SceneScreen screen(int(state.range(0)), int(state.range(1)), module.instance());
-    LoadCrabSlots();
+    screen.loadPictures(CrabBattle);
     srand(1);
     for (int tick = 0; tick < 12; ++tick) CrabBattleTick(HWND(), 0);  // the urchin is in flight
     for (auto _ : state) {
@@ -64,3 +83,19 @@ void Screens(benchmark::internal::Benchmark* b)
 BENCHMARK(CrabBattleMoveTick)->Apply(Screens);
 BENCHMARK(FireworksFiveBurstsTick)->Apply(Screens);
 BENCHMARK(FireworksIdleTick)->Apply(Screens);
+
+int main(int argc, char** argv)
+{
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (!scene.tick)
+            continue;
+        std::string name = scene.shortName ? scene.shortName : std::to_string(scene.sceneId);
+        benchmark::RegisterBenchmark(("SceneTick/" + name).c_str(), SceneTick, &scene)->Apply(Screens);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,4 +1,4 @@
-// The balloon settings dialog (2005) on its own, on the real backend. The
+// The balloon settings dialog on its own, on the real backend. The
 // settings dialog opens it only for the balloon scene, which its list does
 // not offer yet; this runs the same dialog with the settings of the profile
 // so that it can be used and pictured end to end. Exits with its result.
@@ -17,11 +17,11 @@ namespace {
 int ShowBalloonDialog(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     sceneContext.instance = instance;
-    LoadString(instance, 1007, settingsSection, sizeof settingsSection);
+    LoadString(instance, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     LoadResourceStrings();
     LoadSettings(ProfileOnly, HWND(), &dialogSettings);
     dialogSettings.balloonSpeed = short(GetPrivateProfileInt(settingsSection, balloonSpeedKey, 2, profileFile));
-    return DialogBox(instance, MAKEINTRESOURCE(2005), HWND(), BalloonDialogProc);
+    return DialogBox(instance, MAKEINTRESOURCE(IDD_BALLOON_SETTINGS), HWND(), BalloonDialogProc);
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include "host/scene_context.h"
 #include "password/password_prompt.h"
 #include "password/scramble.h"
-#include "scenes/crab_battle.h"
-#include "scenes/fireworks.h"
+#include "scenes/scene_catalogue.h"
 #include "settings/resource_strings.h"
 #include "sorane_resources.h"
 
@@ -20,8 +19,7 @@ namespace {
 void ResetSaverState()
 {
     sceneContext = {};
-    crabBattleState = {};
-    fireworksState = {};
+    ResetSceneStates();
     mouseSeen = 0;
     firstCursorPos = {};
     wakeActive = 0;
@@ -56,7 +54,7 @@ void SaverTest::SetUp()
     instance_ = plat::LoadModuleImage(kSoraneModule);
     ASSERT_TRUE(instance_);
     sceneContext.instance = instance_;
-    LoadString(instance_, 1007, settingsSection, sizeof settingsSection);
+    LoadString(instance_, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     LoadResourceStrings();
 }
 

@@ -93,7 +93,7 @@ class ChangePasswordTest : public DialogTest {
 protected:
     int Change(DialogDriver& driver)
     {
-        int result = RunDialog(2000, DLGCHANGEPASSWORD);
+        int result = RunDialog(IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
         EXPECT_EQ(driver.StepsLeft(), 0u);
         return result;
     }
@@ -119,9 +119,9 @@ TEST_F(ChangePasswordTest, SettingOpensOnlyTheNewFieldsAndEnterCancelsUntilOneIs
     DialogDriver driver(backend());
     driver.Then([&] {
         EXPECT_EQ(TextOf(GetActiveWindow()), "パスワードの設定");
-        EXPECT_FALSE(Enabled(oldPasswordEditId));
-        EXPECT_FALSE(Enabled(oldPasswordLabelId));
-        for (int id : {newPasswordEditId, newPasswordLabelId, confirmPasswordEditId, confirmPasswordLabelId})
+        EXPECT_FALSE(Enabled(IDC_OLD_PASSWORD));
+        EXPECT_FALSE(Enabled(IDC_OLD_PASSWORD_LABEL));
+        for (int id : {IDC_NEW_PASSWORD, IDC_NEW_PASSWORD_LABEL, IDC_CONFIRM_PASSWORD, IDC_CONFIRM_PASSWORD_LABEL})
             EXPECT_TRUE(Enabled(id)) << id;
         EXPECT_FALSE(Enabled(IDOK));
         EXPECT_EQ(DefaultButton(), IDCANCEL);
@@ -148,12 +148,12 @@ TEST_F(ChangePasswordTest, ChangingOpensTheNewFieldsOnlyWhileTheOldOneHoldsText)
 {
     StorePassword("secret");
     const std::string before = ProfileBytes();
-    const int newFields[] = {newPasswordEditId, newPasswordLabelId, confirmPasswordEditId, confirmPasswordLabelId};
+    const int newFields[] = {IDC_NEW_PASSWORD, IDC_NEW_PASSWORD_LABEL, IDC_CONFIRM_PASSWORD, IDC_CONFIRM_PASSWORD_LABEL};
     DialogDriver driver(backend());
     driver.Then([&] {
         for (int id : newFields)
             EXPECT_FALSE(Enabled(id)) << id;
-        EXPECT_TRUE(Enabled(oldPasswordEditId));
+        EXPECT_TRUE(Enabled(IDC_OLD_PASSWORD));
         EXPECT_TRUE(Enabled(IDOK));
         EXPECT_EQ(DefaultButton(), IDOK);
         EXPECT_EQ(GetFocus(), oldPasswordEdit);
@@ -189,12 +189,12 @@ TEST_F(ChangePasswordTest, OkChecksTheOldPasswordThenThePairAndStoresTheNewForm)
         const char* storedAfter;      // typed form of what is stored at the end
     } cases[] = {
         {"set, repeated in another case", "", "", "Sora", "SORA", {}, "", 0, "sora"},
-        {"set, the two differ", "", "", "abc", "abd", {mismatch}, "", newPasswordEditId, nullptr},
+        {"set, the two differ", "", "", "abc", "abd", {mismatch}, "", IDC_NEW_PASSWORD, nullptr},
         {"changed, the old one typed in another case", "secret", "SECRET", "neu", "neu", {}, "", 0, "NEU"},
         {"a wrong old one is reported before the pair is compared", "secret", "nope", "a", "b", {wrongOld}, "",
-         oldPasswordEditId, "secret"},
+         IDC_OLD_PASSWORD, "secret"},
         {"the right old one, the pair differs", "secret", "secret", "x", "y", {mismatch}, "secret",
-         newPasswordEditId, "secret"},
+         IDC_NEW_PASSWORD, "secret"},
         {"changed to the empty password", "secret", "secret", "", "", {}, "", 0, ""},
     };
     for (const auto& c : cases) {
@@ -227,7 +227,7 @@ TEST_F(ChangePasswordTest, OkChecksTheOldPasswordThenThePairAndStoresTheNewForm)
                     EXPECT_EQ(TextOf(oldPasswordEdit), c.oldAfter);
                     EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focusAfter);
                     if (*c.stored)
-                        EXPECT_EQ(Enabled(newPasswordEditId), *c.oldAfter != 0);
+                        EXPECT_EQ(Enabled(IDC_NEW_PASSWORD), *c.oldAfter != 0);
                     else
                         EXPECT_FALSE(Enabled(IDOK)) << "the new field is empty again";
                     driver.Key(VK_ESCAPE);
@@ -288,7 +288,7 @@ TEST_F(ChangePasswordTest, HelpOpensFromItsButtonAndF1AndClosesWithTheDialog)
         int result;
     } cases[] = {
         {"the Help button, then OK",
-         [](DialogDriver& d, HWND dialog) { d.Click(GetDlgItem(dialog, passwordHelpButtonId)); },
+         [](DialogDriver& d, HWND dialog) { d.Click(GetDlgItem(dialog, IDC_PASSWORD_HELP)); },
          [](DialogDriver& d, HWND) {
              d.Click(newPasswordEdit);
              d.Type("sora");
@@ -348,7 +348,7 @@ TEST_F(ChangePasswordTest, TheDialogAsksHelpToQuitOnlyOnceItOpenedIt)
         driver.Then([&] { driver.Click(GetDlgItem(dialog, IDCANCEL)); });
         EXPECT_EQ(Change(driver), 0);
     };
-    auto pressHelp = [](DialogDriver& d) { d.Click(Item(passwordHelpButtonId)); };
+    auto pressHelp = [](DialogDriver& d) { d.Click(Item(IDC_PASSWORD_HELP)); };
 
     HWND help = HelpWindowOpenedBy(other.window);
     ASSERT_TRUE(help) << "the module's control.hlp has topic 9000";

@@ -148,7 +148,7 @@ TEST_F(PasswordPromptTest, PromptIsCentredCaptionedAndHoldsItsGround)
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     EXPECT_EQ(frame.left, screenWidth / 2 - width / 2);
     EXPECT_EQ(frame.top, screenHeight / 2 - height / 2);
-    EXPECT_EQ(fieldId, 107) << "the password field has the focus";
+    EXPECT_EQ(fieldId, IDC_PROMPT_PASSWORD) << "the password field has the focus";
     EXPECT_EQ(closeState, MF_GRAYED | MF_DISABLED) << "Close was greyed already";
     EXPECT_TRUE(stayedUp) << "Close, task list, hot key and window switching did nothing";
     // 23 ticks later: the formation's countdown, which runs over 6 ticks, moved.
@@ -165,7 +165,7 @@ TEST_F(PasswordPromptTest, WrongEntryShowsTheNoticeAndTheSaverRunsOn)
     Key(100, VK_SHIFT);
     Look(200, [&] {
         prompt = GetActiveWindow();
-        promptIcon = HICON(WORD(SendDlgItemMessage(prompt, 108, STM_GETICON, 0, 0)));
+        promptIcon = HICON(WORD(SendDlgItemMessage(prompt, IDC_PROMPT_ICON, STM_GETICON, 0, 0)));
     });
     Type(300, "secret");
     Key(500, VK_RETURN, "\r");
@@ -173,14 +173,14 @@ TEST_F(PasswordPromptTest, WrongEntryShowsTheNoticeAndTheSaverRunsOn)
         notice = GetActiveWindow();
         noticeOwner = HWND(GetWindowWord(notice, GWW_HWNDPARENT));
         noticeCaption = TextOf(notice);
-        noticeIcon = HICON(WORD(SendDlgItemMessage(notice, 108, STM_GETICON, 0, 0)));
+        noticeIcon = HICON(WORD(SendDlgItemMessage(notice, IDC_PROMPT_ICON, STM_GETICON, 0, 0)));
     });
     Key(900, VK_RETURN, "\r");  // dismisses the notice, which ends the prompt
     Look(1200, [&] { saverAliveAfterNotice = IsWindow(saver) && !IsWindow(prompt); });
     Key(1500, VK_SHIFT);
     Look(1700, [&] {
         freshPrompt = GetActiveWindow();
-        freshFieldLength = GetWindowTextLength(GetDlgItem(freshPrompt, 107));
+        freshFieldLength = GetWindowTextLength(GetDlgItem(freshPrompt, IDC_PROMPT_PASSWORD));
     });
     Type(1800, "secret 1");
     Key(2000, VK_RETURN, "\r");

@@ -54,7 +54,7 @@ protected:
     {
         module.emplace(pictures);
         screen.emplace(W, H, module->instance());
-        LoadCrabSlots();
+        screen->loadPictures(CrabBattle);
         sceneContext.waveSlots[0].data = launchSound.data();
         sceneContext.waveSlots[1].data = hitSound.data();
     }

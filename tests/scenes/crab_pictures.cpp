@@ -38,9 +38,9 @@ CrabModule::CrabModule(CrabPictureSet pictures)
         pictures_.push_back(std::move(dib));
         entries_.push_back({nullptr, 2, name, 0, pictures_.back().data(), pictures_.back().size()});
     };
-    if (pictures.formationA) add("ｲﾝﾍﾞｰﾀﾞｰG", FormationPicture(PoseA));
-    if (pictures.formationB) add("ｲﾝﾍﾞｰﾀﾞｰH", FormationPicture(PoseB));
-    if (pictures.urchin) add("ｳﾆ", UrchinPicture());
+    if (pictures.formationA) add(formationPictureA, FormationPicture(PoseA));
+    if (pictures.formationB) add(formationPictureB, FormationPicture(PoseB));
+    if (pictures.urchin) add(urchinPicture, UrchinPicture());
     image_ = {"SORANE", "crab battle pictures", entries_};
     instance_ = plat::LoadModuleImage(image_);
 }
@@ -48,13 +48,6 @@ CrabModule::CrabModule(CrabPictureSet pictures)
 CrabModule::~CrabModule()
 {
     plat::FreeModuleImage(instance_);
-}
-
-void LoadCrabSlots()
-{
-    sceneContext.pictureSlots[0] = LoadBitmap(sceneContext.instance, "ｲﾝﾍﾞｰﾀﾞｰG");
-    sceneContext.pictureSlots[1] = LoadBitmap(sceneContext.instance, "ｲﾝﾍﾞｰﾀﾞｰH");
-    sceneContext.pictureSlots[2] = LoadBitmap(sceneContext.instance, "ｳﾆ");
 }
 
 COLORREF CellColour(int cell)

@@ -1,7 +1,7 @@
 // The crab battle's pictures for tests, as a module of their own. Each 16 x 16
 // cell of a formation picture holds a 4 x 4 block in the cell's colour: at
-// (2, 2) in pose A ("ｲﾝﾍﾞｰﾀﾞｰG") and at (8, 8) in pose B ("ｲﾝﾍﾞｰﾀﾞｰH"). The
-// urchin ("ｳﾆ") is an 8 x 8 block in the middle of its 16 x 16 picture.
+// (2, 2) in pose A and at (8, 8) in pose B. The urchin is an 8 x 8 block in
+// the middle of its 16 x 16 picture.
 #pragma once
 
 #include <vector>
@@ -32,10 +32,6 @@ private:
     plat::ModuleImage image_{};
     HINSTANCE instance_;
 };
-
-// Loads the pictures into their slots, as the scene host does when the saver
-// window is created.
-void LoadCrabSlots();
 
 COLORREF CellColour(int cell);
 COLORREF UrchinColour();

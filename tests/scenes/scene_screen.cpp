@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include "scenes/crab_battle.h"
-#include "scenes/fireworks.h"
+#include "scenes/scene_catalogue.h"
 
 SceneScreen::SceneScreen(int width, int height, HINSTANCE instance) : width_(width), height_(height)
 {
-    crabBattleState = {};
-    fireworksState = {};
+    ResetSceneStates();
     sceneContext = {};
     sceneContext.instance = instance;
     sceneContext.screenDc = CreateCompatibleDC(HDC());
@@ -31,6 +29,15 @@ SceneScreen::~SceneScreen()
     for (HBITMAP picture : sceneContext.pictureSlots)
         if (picture) DeleteObject(picture);
     sceneContext = {};
+}
+
+void SceneScreen::loadPictures(short sceneId)
+{
+    const SceneCatalogueRow* scene = FindScene(sceneId);
+    for (int slot = 0; scene && slot < pictureSlotCount; ++slot) {
+        if (scene->pictures[slot])
+            sceneContext.pictureSlots[slot] = LoadBitmap(sceneContext.instance, scene->pictures[slot]);
+    }
 }
 
 COLORREF SceneScreen::pixel(int x, int y) const

@@ -20,6 +20,10 @@ public:
     SceneScreen(const SceneScreen&) = delete;
     SceneScreen& operator=(const SceneScreen&) = delete;
 
+    // The scene's pictures from the instance into their slots, as the scene
+    // host loads them when the saver window is created.
+    void loadPictures(short sceneId);
+
     int width() const { return width_; }
     int height() const { return height_; }
     COLORREF pixel(int x, int y) const;

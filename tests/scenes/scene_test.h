@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "platform/kernel/module.h"
 #include "scene_screen.h"
+#include "sorane_resources.h"
 #include "tests/support/layer_test.h"
 
 class SceneTest : public sorane::testing::LayerTest {
@@ -16,4 +18,23 @@ protected:
     }
 
     std::optional<SceneScreen> screen;
+};
+
+// With the module itself loaded, for the scenes' own pictures.
+class ModuleSceneTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        instance = plat::LoadModuleImage(kSoraneModule);
+        ASSERT_TRUE(instance);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        plat::FreeModuleImage(instance);
+        SceneTest::TearDown();
+    }
+
+    HINSTANCE instance;
 };

@@ -2,10 +2,8 @@
 
 #include <cstdlib>
 
-#include "crab_pictures.h"
 #include "scene_test.h"
-#include "scenes/crab_battle.h"
-#include "scenes/fireworks.h"
+#include "scenes/scene_catalogue.h"
 
 namespace {
 
@@ -17,22 +15,28 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 // Screens smaller than a scene's random ranges, and the largest one.
-class ScreenSizes : public SceneTest, public ::testing::WithParamInterface<ScreenCase> {};
+class ScreenSizes : public ModuleSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
 
+// Every scene with its own pictures, sounds on.
 TEST_P(ScreenSizes, ScenesRunWithoutFaultsAndWithoutLeavingObjects)
 {
     const ScreenCase& c = GetParam();
-    CrabModule module;
-    screen.emplace(c.width, c.height, module.instance());
-    LoadCrabSlots();
-    plat::ObjectCounts open = plat::LiveObjects();
-    srand(1);
-    for (int tick = 0; tick < c.ticks; ++tick) {
-        CrabBattleTick(HWND(), 1);
-        FireworksTick(HWND());
+    SaverSettings settings{};
+    settings.soundOn = 1;
+    settings.balloonSpeed = 2;
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (!scene.tick)
+            continue;
+        SCOPED_TRACE(scene.sceneId);
+        screen.emplace(c.width, c.height, instance);
+        screen->loadPictures(scene.sceneId);
+        plat::ObjectCounts open = plat::LiveObjects();
+        srand(1);
+        for (int tick = 0; tick < c.ticks; ++tick)
+            scene.tick(HWND(), settings);
+        EXPECT_EQ(plat::LiveObjects(), open) << plat::LiveObjects().describe();
+        screen.reset();
     }
-    EXPECT_EQ(plat::LiveObjects(), open) << plat::LiveObjects().describe();
-    screen.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes,

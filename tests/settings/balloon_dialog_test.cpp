@@ -32,8 +32,8 @@ TEST_F(BalloonDialogTest, OpensWithTheRecordsSpeedAndSoundAndCancelWritesNothing
         int checked;       // the radio button that shows checked
         short speedAfter;  // in the record, also after Cancel
     } cases[] = {
-        {1, 1, slowButtonId, 1}, {2, 0, normalButtonId, 2}, {3, 1, fastButtonId, 3},
-        {7, 1, normalButtonId, 2}, {0, 0, normalButtonId, 2}, {-1, 1, normalButtonId, 2},
+        {1, 1, IDC_SLOW, 1}, {2, 0, IDC_NORMAL, 2}, {3, 1, IDC_FAST, 3},
+        {7, 1, IDC_NORMAL, 2}, {0, 0, IDC_NORMAL, 2}, {-1, 1, IDC_NORMAL, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed));
@@ -42,15 +42,15 @@ TEST_F(BalloonDialogTest, OpensWithTheRecordsSpeedAndSoundAndCancelWritesNothing
         DialogDriver driver(backend());
         driver.Then([&] {
             EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
-            for (int id : {slowButtonId, normalButtonId, fastButtonId})
+            for (int id : {IDC_SLOW, IDC_NORMAL, IDC_FAST})
                 EXPECT_EQ(Checked(Item(id)), id == c.checked) << id;
-            EXPECT_EQ(Checked(Item(burstSoundCheckId)), c.sound != 0);
+            EXPECT_EQ(Checked(Item(IDC_BURST_SOUND)), c.sound != 0);
             EXPECT_EQ(dialogSettings.balloonSpeed, c.speedAfter);
-            driver.Click(Item(fastButtonId));
-            driver.Click(Item(burstSoundCheckId));
+            driver.Click(Item(IDC_FAST));
+            driver.Click(Item(IDC_BURST_SOUND));
         });
         driver.Then([&] { driver.Key(VK_ESCAPE); });
-        EXPECT_EQ(RunDialog(2005, BalloonDialogProc), 1);
+        EXPECT_EQ(RunDialog(IDD_BALLOON_SETTINGS, BalloonDialogProc), 1);
         EXPECT_EQ(driver.StepsLeft(), 0u);
         EXPECT_EQ(dialogSettings.balloonSpeed, c.speedAfter);
         EXPECT_EQ(dialogSettings.soundOn, c.sound);
@@ -66,11 +66,11 @@ TEST_F(BalloonDialogTest, OkWritesTheSpeedThenTheSound)
         short speed;
         short sound;
     } cases[] = {
-        {"slow clicked, sound kept", [](DialogDriver& d) { d.Click(Item(slowButtonId)); }, 1, 1},
+        {"slow clicked, sound kept", [](DialogDriver& d) { d.Click(Item(IDC_SLOW)); }, 1, 1},
         {"fast clicked, sound cleared",
          [](DialogDriver& d) {
-             d.Click(Item(fastButtonId));
-             d.Click(Item(burstSoundCheckId));
+             d.Click(Item(IDC_FAST));
+             d.Click(Item(IDC_BURST_SOUND));
          },
          3, 0},
         {"normal kept", [](DialogDriver&) {}, 2, 1},
@@ -85,7 +85,7 @@ TEST_F(BalloonDialogTest, OkWritesTheSpeedThenTheSound)
         DialogDriver driver(backend());
         driver.Then([&] { c.choose(driver); });
         driver.Then([&] { driver.Key(VK_RETURN); });
-        EXPECT_EQ(RunDialog(2005, BalloonDialogProc), 1);
+        EXPECT_EQ(RunDialog(IDD_BALLOON_SETTINGS, BalloonDialogProc), 1);
         EXPECT_EQ(driver.StepsLeft(), 0u);
         EXPECT_EQ(dialogSettings.balloonSpeed, c.speed);
         EXPECT_EQ(dialogSettings.soundOn, c.sound);

@@ -95,14 +95,14 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
         Configure({[&](DialogDriver& driver) {
             HWND dialog = GetActiveWindow();
             EXPECT_EQ(TextOf(dialog), "ソラネの設定");
-            EXPECT_EQ(GetFocus(), Item(sceneListId)) << "the first tab stop";
-            EXPECT_EQ(SendMessage(Item(sceneListId), CB_GETCOUNT, 0, 0), 2);
-            EXPECT_EQ(SelectedItem(Item(sceneListId)), c.selected);
+            EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST)) << "the first tab stop";
+            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), 2);
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.selected);
             EXPECT_EQ(dialogSettings.sceneId, c.sceneId) << "set by the scene list's first notification";
-            EXPECT_EQ(Checked(Item(protectCheckId)), c.protect);
-            EXPECT_EQ(bool(IsWindowEnabled(Item(setPasswordButtonId))), c.setPasswordEnabled);
-            EXPECT_EQ(Checked(Item(soundCheckId)), c.sound);
-            EXPECT_EQ(TextOf(Item(pictureDirEditId)), c.directory);
+            EXPECT_EQ(Checked(Item(IDC_PROTECT)), c.protect);
+            EXPECT_EQ(bool(IsWindowEnabled(Item(IDC_SET_PASSWORD))), c.setPasswordEnabled);
+            EXPECT_EQ(Checked(Item(IDC_SOUND)), c.sound);
+            EXPECT_EQ(TextOf(Item(IDC_PICTURE_DIR)), c.directory);
             EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), c.soundEnabled);
             EXPECT_FALSE(IsWindowEnabled(balloonButton));
             EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
@@ -118,7 +118,7 @@ TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
     Configure({
         [](DialogDriver& driver) { driver.Key(VK_DOWN); },
         [](DialogDriver& driver) {
-            EXPECT_EQ(SelectedItem(Item(sceneListId)), fireworks);
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), fireworks);
             EXPECT_EQ(dialogSettings.sceneId, Fireworks);
             EXPECT_FALSE(IsWindowEnabled(soundCheck)) << "the fireworks make no sound";
             driver.Key(VK_UP);
@@ -152,7 +152,7 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          {{sceneNameKey, "闇夜"}, {"PWProtected", "1"}, {soundKey, "0"}, {pictureDirKey, "/pics/"}},
          {[](DialogDriver& d) { d.Key(VK_RETURN); }}, Written(fireworks, "1", "0", "/pics/")},
         {"the sound switched off with the mouse", {},
-         {[](DialogDriver& d) { d.Click(Item(soundCheckId)); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
+         {[](DialogDriver& d) { d.Click(Item(IDC_SOUND)); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "0", "0", "\\windows\\")},
         {"the sound switched off with Tab and Space", {},
          {[](DialogDriver& d) {
@@ -170,7 +170,7 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          Written(crab, "1", "1", "\\windows\\")},
         {"the directory field does not count for the crab battle", {{pictureDirKey, "/pics/"}},
          {[](DialogDriver& d) {
-             SetDlgItemText(GetActiveWindow(), pictureDirEditId, "/elsewhere/");
+             SetDlgItemText(GetActiveWindow(), IDC_PICTURE_DIR, "/elsewhere/");
              d.Key(VK_RETURN);
          }},
          {Line(pictureDirKey, "/pics/"), Line(sceneNameKey, crab), Line("PWProtected", "0"), Line(soundKey, "1")}},
@@ -201,7 +201,7 @@ TEST_F(ConfigDialogTest, CancelWritesNothing)
         const std::string before = ProfileBytes();
         Configure({
             [](DialogDriver& d) { d.Key(VK_UP); },
-            [](DialogDriver& d) { d.Click(Item(soundCheckId)); },
+            [](DialogDriver& d) { d.Click(Item(IDC_SOUND)); },
             [](DialogDriver& d) { d.Key('P', false, true); },
             [](DialogDriver& d) { d.Click(Item(IDCANCEL)); },
         });
@@ -216,20 +216,20 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
 {
     WriteSetting(soundKey, "1");
     Configure({
-        [](DialogDriver&) { PostMessage(GetActiveWindow(), WM_COMMAND, balloonButtonId, 0); },
+        [](DialogDriver&) { PostMessage(GetActiveWindow(), WM_COMMAND, IDC_BALLOON_SETTINGS, 0); },
         [](DialogDriver& d) {
             EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
-            d.Click(Item(30));
-            d.Click(Item(106));
+            d.Click(Item(IDC_FAST));
+            d.Click(Item(IDC_BURST_SOUND));
         },
         [](DialogDriver& d) { d.Key(VK_RETURN); },
         [](DialogDriver& d) {
             EXPECT_EQ(TextOf(GetActiveWindow()), "ソラネの設定");
             EXPECT_FALSE(Checked(soundCheck)) << "follows the balloon dialog's sound box";
             EXPECT_EQ(GetFocus(), okButton);
-            d.Click(Item(protectCheckId));
+            d.Click(Item(IDC_PROTECT));
         },
-        [](DialogDriver& d) { d.Click(Item(setPasswordButtonId)); },
+        [](DialogDriver& d) { d.Click(Item(IDC_SET_PASSWORD)); },
         [](DialogDriver& d) {
             EXPECT_EQ(TextOf(GetActiveWindow()), "パスワードの設定");
             d.Type("kani");
@@ -251,32 +251,32 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
 TEST_F(ConfigDialogTest, TheProtectionBoxFlipsTheRecordAndCanDisagreeWithIt)
 {
     Configure({
-        [](DialogDriver& d) { d.Click(Item(protectCheckId)); },
+        [](DialogDriver& d) { d.Click(Item(IDC_PROTECT)); },
         [](DialogDriver& d) {
-            EXPECT_TRUE(Checked(Item(protectCheckId)));
+            EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
             EXPECT_EQ(dialogSettings.passwordProtected, 1);
-            EXPECT_TRUE(IsWindowEnabled(Item(setPasswordButtonId)));
-            d.Click(Item(protectCheckId));
+            EXPECT_TRUE(IsWindowEnabled(Item(IDC_SET_PASSWORD)));
+            d.Click(Item(IDC_PROTECT));
         },
         [](DialogDriver& d) {
-            EXPECT_FALSE(Checked(Item(protectCheckId)));
+            EXPECT_FALSE(Checked(Item(IDC_PROTECT)));
             EXPECT_EQ(dialogSettings.passwordProtected, 0);
-            EXPECT_FALSE(IsWindowEnabled(Item(setPasswordButtonId)));
-            d.Click(Item(protectCheckId));
+            EXPECT_FALSE(IsWindowEnabled(Item(IDC_SET_PASSWORD)));
+            d.Click(Item(IDC_PROTECT));
         },
         // Tab wraps round to the scene list, whose notification reads the
         // stored 0 back while the box stays checked.
         [](DialogDriver& d) { d.Key(VK_TAB); },
         [](DialogDriver& d) {
-            EXPECT_EQ(GetFocus(), Item(sceneListId));
+            EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST));
             EXPECT_EQ(dialogSettings.passwordProtected, 0);
-            EXPECT_TRUE(Checked(Item(protectCheckId)));
-            d.Click(Item(protectCheckId));
+            EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
+            d.Click(Item(IDC_PROTECT));
         },
         [](DialogDriver& d) {
-            EXPECT_TRUE(Checked(Item(protectCheckId))) << "unchecked by the click, checked again by the flip";
+            EXPECT_TRUE(Checked(Item(IDC_PROTECT))) << "unchecked by the click, checked again by the flip";
             EXPECT_EQ(dialogSettings.passwordProtected, 1);
-            EXPECT_TRUE(IsWindowEnabled(Item(setPasswordButtonId)));
+            EXPECT_TRUE(IsWindowEnabled(Item(IDC_SET_PASSWORD)));
             d.Key(VK_RETURN);
         },
     });
@@ -287,10 +287,10 @@ TEST_F(ConfigDialogTest, ASwitchStoredAs2CanBeSwitchedOff)
 {
     WriteSetting("PWProtected", "2");
     Configure({
-        [](DialogDriver& d) { d.Click(Item(protectCheckId)); },
+        [](DialogDriver& d) { d.Click(Item(IDC_PROTECT)); },
         [](DialogDriver& d) {
-            EXPECT_FALSE(Checked(Item(protectCheckId)));
-            EXPECT_FALSE(IsWindowEnabled(Item(setPasswordButtonId)));
+            EXPECT_FALSE(Checked(Item(IDC_PROTECT)));
+            EXPECT_FALSE(IsWindowEnabled(Item(IDC_SET_PASSWORD)));
             d.Key(VK_RETURN);
         },
     });
@@ -352,7 +352,7 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
             // Away from the scene list, whose notifications, as the box
             // takes the focus and gives it back, read the stored directory.
             SetFocus(GetDlgItem(dialog, IDOK));
-            SetDlgItemText(dialog, pictureDirEditId, c.field.c_str());
+            SetDlgItemText(dialog, IDC_PICTURE_DIR, c.field.c_str());
             result = CheckPictureDir(dialog, dialogSettings.pictureDir);
         });
         driver.Then(driver.AnswerBox(dialog, boxes));
@@ -384,7 +384,7 @@ TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
     auto okForThePictureShow = [&](const std::string& field) {
         return [&, field](DialogDriver& d) {
             dialog = GetActiveWindow();
-            SetDlgItemText(dialog, pictureDirEditId, field.c_str());
+            SetDlgItemText(dialog, IDC_PICTURE_DIR, field.c_str());
             dialogSettings.sceneId = PictureShow;
             d.Key(VK_RETURN);
         };
@@ -426,7 +426,7 @@ TEST_F(ConfigDialogTest, F1OnAnyControlShowsThePlaceholderAndNeverReachesTheCont
     const std::string before = ProfileBytes();
     keysPassedOn.clear();
     belowSaverHook = SetWindowsHook(WH_MSGFILTER, BelowSaverHook);
-    const int controls[] = {sceneListId, IDOK, IDCANCEL, soundCheckId, setPasswordButtonId, protectCheckId};
+    const int controls[] = {IDC_SCENE_LIST, IDOK, IDCANCEL, IDC_SOUND, IDC_SET_PASSWORD, IDC_PROTECT};
     HWND dialog;
     std::vector<ShownBox> boxes;
     std::vector<int> focusAfter;
@@ -443,7 +443,7 @@ TEST_F(ConfigDialogTest, F1OnAnyControlShowsThePlaceholderAndNeverReachesTheCont
             driver.Key(VK_SHIFT);
         });
     }
-    driver.Then([&] { PostMessage(dialog, WM_COMMAND, helpCommandId, 0); });
+    driver.Then([&] { PostMessage(dialog, WM_COMMAND, IDC_HELP_COMMAND, 0); });
     driver.Then(driver.AnswerBox(dialog, boxes));
     driver.Then([&] { driver.Key(VK_ESCAPE); });
     EXPECT_EQ(DialogTest::Configure(), 1);

@@ -1,14 +1,16 @@
-// Dialogs 2000, 2003 and 2005 as the module carries them: every style,
-// place, size, number and text, in order. The resource compiler adds
+// The settings' and the change-password dialogs as the module carries them:
+// every style, place, size, number and text, in order. The resource compiler adds
 // default styles to its shorthand statements; these must not slip in.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/kernel/dialog_template.h"
 #include "platform/win16.h"
+#include "resources/resource_ids.h"
 #include "sorane_resources.h"
 
 namespace {
@@ -65,35 +67,37 @@ TEST(DialogResources, AreTheDialogsOfTheSettingsAndThePassword)
         WORD number;
         plat::DialogTemplate dialog;
     } expected[] = {
-        {2000, Frame(modal, 12, 19, 206, 83, "パスワードの設定",
-                     {Item(100, "STATIC", label, 5, 6, 110, 9, "古いパスワード(&O):"),
-                      Item(104, "EDIT", password, 118, 4, 80, 13, ""),
-                      Item(101, "STATIC", label, 5, 23, 110, 9, "新しいパスワード(&N):"),
-                      Item(105, "EDIT", password, 118, 21, 80, 13, ""),
-                      Item(102, "STATIC", label, 5, 41, 110, 9, "新しいパスワードの再入力(&R):"),
-                      Item(106, "EDIT", password, 118, 39, 80, 13, ""),
-                      Item(1, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 27, 62, 40, 14, "OK"),
-                      Item(109, "BUTTON", push, 83, 62, 40, 14, "ﾍﾙﾌﾟ(&H)"),
-                      Item(2, "BUTTON", push, 139, 62, 40, 14, "ｷｬﾝｾﾙ")})},
-        {2003, Frame(modal, 34, 32, 189, 140, "ソラネの設定",
-                     {Item(1016, "COMBOBOX", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 8, 6, 104, 67, ""),
-                      Item(1, "BUTTON", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 125, 6, 55, 14, "O K"),
-                      Item(1044, "BUTTON", push, 126, 26, 54, 14, "Balloonの設定"),
-                      Item(2, "BUTTON", push, 126, 46, 55, 14, "ｷｬﾝｾﾙ"),
-                      Item(1032, "BUTTON", check, 125, 65, 54, 10, "音を出す(&S)"),
+        {IDD_CHANGE_PASSWORD, Frame(modal, 12, 19, 206, 83, "パスワードの設定",
+                     {Item(IDC_OLD_PASSWORD_LABEL, "STATIC", label, 5, 6, 110, 9, "古いパスワード(&O):"),
+                      Item(IDC_OLD_PASSWORD, "EDIT", password, 118, 4, 80, 13, ""),
+                      Item(IDC_NEW_PASSWORD_LABEL, "STATIC", label, 5, 23, 110, 9, "新しいパスワード(&N):"),
+                      Item(IDC_NEW_PASSWORD, "EDIT", password, 118, 21, 80, 13, ""),
+                      Item(IDC_CONFIRM_PASSWORD_LABEL, "STATIC", label, 5, 41, 110, 9,
+                           "新しいパスワードの再入力(&R):"),
+                      Item(IDC_CONFIRM_PASSWORD, "EDIT", password, 118, 39, 80, 13, ""),
+                      Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 27, 62, 40, 14, "OK"),
+                      Item(IDC_PASSWORD_HELP, "BUTTON", push, 83, 62, 40, 14, "ﾍﾙﾌﾟ(&H)"),
+                      Item(IDCANCEL, "BUTTON", push, 139, 62, 40, 14, "ｷｬﾝｾﾙ")})},
+        {IDD_CONFIGURE, Frame(modal, 34, 32, 189, 140, "ソラネの設定",
+                     {Item(IDC_SCENE_LIST, "COMBOBOX", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 8, 6,
+                           104, 67, ""),
+                      Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 125, 6, 55, 14, "O K"),
+                      Item(IDC_BALLOON_SETTINGS, "BUTTON", push, 126, 26, 54, 14, "Balloonの設定"),
+                      Item(IDCANCEL, "BUTTON", push, 126, 46, 55, 14, "ｷｬﾝｾﾙ"),
+                      Item(IDC_SOUND, "BUTTON", check, 125, 65, 54, 10, "音を出す(&S)"),
                       Item(-1, "STATIC", label, 8, 67, 75, 8, "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ(&D)"),
-                      Item(1038, "EDIT", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 7, 78, 175, 12, ""),
+                      Item(IDC_PICTURE_DIR, "EDIT", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 7, 78, 175, 12, ""),
                       Item(-1, "BUTTON", BS_GROUPBOX, 5, 94, 179, 43, "パスワード オプション"),
-                      Item(109, "BUTTON", push, 98, 118, 80, 14, "ﾊﾟｽﾜｰﾄﾞの設定(&S)..."),
-                      Item(108, "BUTTON", check, 13, 105, 165, 10, "パスワードによるプロテクト(&P)")})},
-        {2005, Frame(modal | DS_SYSMODAL, 10, 10, 177, 66, "Balloonの設定",
-                     {Item(1, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 108, 6, 55, 14, "OK"),
-                      Item(2, "BUTTON", push, 109, 25, 55, 14, "ｷｬﾝｾﾙ"),
+                      Item(IDC_SET_PASSWORD, "BUTTON", push, 98, 118, 80, 14, "ﾊﾟｽﾜｰﾄﾞの設定(&S)..."),
+                      Item(IDC_PROTECT, "BUTTON", check, 13, 105, 165, 10, "パスワードによるプロテクト(&P)")})},
+        {IDD_BALLOON_SETTINGS, Frame(modal | DS_SYSMODAL, 10, 10, 177, 66, "Balloonの設定",
+                     {Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 108, 6, 55, 14, "OK"),
+                      Item(IDCANCEL, "BUTTON", push, 109, 25, 55, 14, "ｷｬﾝｾﾙ"),
                       Item(-1, "BUTTON", BS_GROUPBOX, 7, 7, 88, 52, "Balloonのｽﾋﾟｰﾄﾞ(&M)"),
-                      Item(10, "BUTTON", BS_AUTORADIOBUTTON, 32, 19, 35, 10, "遅い"),
-                      Item(20, "BUTTON", BS_AUTORADIOBUTTON, 32, 31, 35, 10, "普通"),
-                      Item(30, "BUTTON", BS_AUTORADIOBUTTON, 32, 45, 35, 10, "速い"),
-                      Item(106, "BUTTON", check, 106, 47, 62, 10, "こわれる音(&S)")})},
+                      Item(IDC_SLOW, "BUTTON", BS_AUTORADIOBUTTON, 32, 19, 35, 10, "遅い"),
+                      Item(IDC_NORMAL, "BUTTON", BS_AUTORADIOBUTTON, 32, 31, 35, 10, "普通"),
+                      Item(IDC_FAST, "BUTTON", BS_AUTORADIOBUTTON, 32, 45, 35, 10, "速い"),
+                      Item(IDC_BURST_SOUND, "BUTTON", check, 106, 47, 62, 10, "こわれる音(&S)")})},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.number);
@@ -112,6 +116,20 @@ TEST(DialogResources, AreTheDialogsOfTheSettingsAndThePassword)
             EXPECT_EQ(dialog->items[i], e.dialog.items[i]);
         }
     }
+}
+
+// The other tests name them; here they are the numbers the module is known by.
+TEST(DialogResources, TheModuleCarriesItsStringsAndDialogsUnderTheirNumbers)
+{
+    std::set<WORD> strings, dialogs;
+    for (const plat::ResourceEntry& entry : kSoraneModule.resources) {
+        if (entry.typeName || entry.name)
+            continue;
+        if (entry.typeId == 6) strings.insert(entry.nameId);
+        if (entry.typeId == 5) dialogs.insert(entry.nameId);
+    }
+    EXPECT_EQ(strings, (std::set<WORD>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009}));
+    EXPECT_EQ(dialogs, (std::set<WORD>{2000, 2001, 2002, 2003, 2005}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // LoadSettings in the two modes of the settings dialog, on a scene list of
-// the dialog's kind: a sorted drop-down list numbered 1016.
+// the dialog's kind: a sorted drop-down list, IDC_SCENE_LIST.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +26,7 @@ protected:
         dialog = CreateWindow("SceneListTestDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(),
                               instance(), nullptr);
         CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 10, 10, 208,
-                     134, dialog, HMENU(WORD(sceneListId)), instance(), nullptr);
+                     134, dialog, HMENU(WORD(IDC_SCENE_LIST)), instance(), nullptr);
         settings.sceneId = 77;
         settings.tickInterval = 77;
         settings.balloonSpeed = 77;
@@ -40,7 +40,7 @@ protected:
 
     LRESULT List(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
-        return SendDlgItemMessage(dialog, sceneListId, message, wParam, lParam);
+        return SendDlgItemMessage(dialog, IDC_SCENE_LIST, message, wParam, lParam);
     }
 
     std::string Item(LRESULT index)

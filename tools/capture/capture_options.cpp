@@ -5,26 +5,20 @@
 #include <cstdlib>
 
 #include "platform/kernel/codepage_iconv.h"
+#include "scenes/scene_catalogue.h"
 #include "settings/scene_table.h"
 
 namespace capture {
 
 namespace {
 
-struct SceneAlias {
-    const char* alias;
-    SceneId sceneId;
-};
-
-constexpr SceneAlias sceneAliases[] = {{"crab", CrabBattle}, {"fireworks", Fireworks}};
-
-// The scene table's name for an alias or for the name itself (UTF-8).
+// The scene table's name for a scene's short name or for the name itself (UTF-8).
 std::optional<std::string> SceneNameFor(const std::string& given)
 {
-    for (const SceneAlias& entry : sceneAliases) {
-        if (given == entry.alias) {
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (scene.shortName && given == scene.shortName) {
             for (const SceneTableRow& row : sceneTable) {
-                if (row.sceneId == entry.sceneId)
+                if (row.sceneId == scene.sceneId)
                     return std::string(row.name);
             }
         }
@@ -63,6 +57,17 @@ bool ParseSeconds(const std::string& text, std::uint32_t& milliseconds)
 }
 
 }  // namespace
+
+std::string Usage()
+{
+    std::string shortNames;
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (scene.shortName)
+            shortNames += std::string(scene.shortName) + ", ";
+    }
+    return "usage: sorane-capture [--scene NAME] [--seconds S] [--size WxH] --out FILE.png\n"
+           "  NAME: " + shortNames + "or a scene's name as the settings list it\n";
+}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
 {

@@ -15,9 +15,8 @@ struct Options {
     std::string outPath;
 };
 
-inline constexpr const char* usage =
-    "usage: sorane-capture [--scene NAME] [--seconds S] [--size WxH] --out FILE.png\n"
-    "  NAME: crab, fireworks, or a scene's name as the settings list it\n";
+// Which options there are, and the scenes' short names.
+std::string Usage();
 
 // The options, or nullopt with the reason in `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

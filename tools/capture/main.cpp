@@ -11,6 +11,7 @@
 #include "host/saver_exports.h"
 #include "host/saver_main.h"
 #include "platform/kernel/module.h"
+#include "resources/resource_ids.h"
 #include "settings/load_settings.h"
 #include "sorane_resources.h"
 #include "tools/capture/capture_backend.h"
@@ -31,7 +32,7 @@ std::filesystem::path MakeWindowsDirectory()
 void StoreScene(HINSTANCE instance, const std::string& sceneName)
 {
     char section[40];
-    LoadString(instance, 1007, section, sizeof section);
+    LoadString(instance, IDS_SETTINGS_SECTION, section, sizeof section);
     WritePrivateProfileString(section, sceneNameKey, sceneName.c_str(), "sorane.ini");
 }
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     std::string error;
     std::optional<capture::Options> options = capture::ParseOptions({argv + 1, argv + argc}, error);
     if (!options) {
-        std::cerr << "sorane-capture: " << error << "\n" << capture::usage;
+        std::cerr << "sorane-capture: " << error << "\n" << capture::Usage();
         return 2;
     }
     std::filesystem::path out = std::filesystem::absolute(options->outPath);

@@ -98,7 +98,7 @@ private:
     }
 
     // Expressions: terms joined by |, + or -; a term is a number, a style
-    // name, a parenthesised expression, -term, ~term or NOT term.
+    // or command name, a parenthesised expression, -term, ~term or NOT term.
     Value expression() {
         Value v = term();
         while (lex_.peek().is('|') || lex_.peek().is('+') || lex_.peek().is('-')) {

@@ -42,6 +42,8 @@ constexpr std::pair<std::string_view, std::uint32_t> kStyles[] = {
     {"LBS_NOTIFY", 0x0001}, {"LBS_SORT", 0x0002}, {"LBS_NOREDRAW", 0x0004}, {"LBS_MULTIPLESEL", 0x0008},
     {"LBS_HASSTRINGS", 0x0040}, {"LBS_USETABSTOPS", 0x0080}, {"LBS_NOINTEGRALHEIGHT", 0x0100},
     {"LBS_STANDARD", 0x00A00003},
+    // The dialog manager's command numbers, for the ids of OK and Cancel
+    {"IDOK", 1}, {"IDCANCEL", 2},
 };
 
 }  // namespace

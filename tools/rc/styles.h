@@ -1,4 +1,5 @@
-// The style names a script may use in its style expressions.
+// The names a script may use in its expressions: styles, and the command
+// numbers of OK and Cancel.
 #pragma once
 
 #include <cstdint>

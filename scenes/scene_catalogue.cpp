@@ -1,0 +1,58 @@
+#include "scenes/scene_catalogue.h"
+
+#include "scenes/crab_battle.h"
+#include "scenes/fireworks.h"
+
+// The balloons' pictures and sound are loaded already; their tick is still to come.
+const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows] = {
+    {
+        .sceneId = CrabBattle,
+        .shortName = "crab",
+        .tick = [](HWND window, const SaverSettings& settings) { CrabBattleTick(window, settings.soundOn); },
+        .reset = [] { crabBattleState = {}; },
+        .playsSound = true,
+        .pictures = {formationPictureA, formationPictureB, urchinPicture},
+        .waves = {"Sound1", "Sound2"},
+    },
+    {
+        .sceneId = Balloons,
+        .shortName = nullptr,
+        .tick = nullptr,
+        .reset = nullptr,
+        .playsSound = true,
+        .pictures = {"ﾌｳｾﾝ", "ﾌｳｾﾝ1", "ﾌｳｾﾝ2", "ﾌｳｾﾝ3", "ﾌｳｾﾝ4"},
+        .waves = {"Sound3"},
+    },
+    {
+        .sceneId = Fireworks,
+        .shortName = "fireworks",
+        .tick = [](HWND window, const SaverSettings&) { FireworksTick(window); },
+        .reset = [] { fireworksState = {}; },
+        .playsSound = false,
+        .pictures = {},
+        .waves = {},
+    },
+};
+
+const SceneCatalogueRow* FindScene(short sceneId)
+{
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (scene.sceneId == sceneId)
+            return &scene;
+    }
+    return nullptr;
+}
+
+bool ScenePlaysSound(short sceneId)
+{
+    const SceneCatalogueRow* scene = FindScene(sceneId);
+    return scene && scene->playsSound;
+}
+
+void ResetSceneStates()
+{
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (scene.reset)
+            scene.reset();
+    }
+}
