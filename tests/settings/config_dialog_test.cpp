@@ -331,6 +331,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
         {"an empty field is accepted", "", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
         {"a directory with a picture", "\\windows\\pics", 0, "\\windows\\pics\\", {}},
         {"a backslash already there", "\\windows\\pics\\", 0, "\\windows\\pics\\", {}},
+        {"blanks and tabs around it dropped", " \t\\windows\\pics\\ \t", 0, "\\windows\\pics\\", {}},
+        {"only blanks: as empty", "  ", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
         {"a host path", hostPics, 0, hostPics + "\\", {}},
         {"only a text, a folder and a hidden file", "\\windows\\empty", -1, "\\windows\\empty\\",
          {none("\\windows\\empty\\")}},
@@ -404,6 +406,21 @@ TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
     SaverSettings readBack{};
     LoadSettings(ProfileOnly, HWND(), &readBack);
     EXPECT_EQ(std::string(readBack.pictureDir), full) << "256 bytes written, 255 read back";
+}
+
+TEST_F(ConfigDialogTest, ADirectoryTypedWithBlanksIsStoredWithoutThemAndReadsBackTheSame)
+{
+    MakeDirectory(u8"pics");
+    MakeFile(u8"pics/a.bmp");
+    Configure({[](DialogDriver& d) {
+        SetDlgItemText(GetActiveWindow(), pictureDirEditId, "  \\windows\\pics ");
+        dialogSettings.sceneId = PictureShow;
+        d.Key(VK_RETURN);
+    }});
+    EXPECT_EQ(SettingsLines(), Written(crab, "0", "1", "\\windows\\pics\\"));
+    SaverSettings readBack{};
+    LoadSettings(ProfileOnly, HWND(), &readBack);
+    EXPECT_STREQ(readBack.pictureDir, "\\windows\\pics\\");
 }
 
 // The saver's hook passes each message of the dialog that it does not take
