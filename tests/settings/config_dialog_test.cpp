@@ -165,6 +165,18 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
               d.Key(VK_RETURN);
           }},
          Written(crab, "0", "0", "\\windows\\")},
+        {"protection ticked, then the scene changed: OK stores what the box shows", {},
+         {[](DialogDriver& d) { d.Click(Item(protectCheckId)); },
+          [](DialogDriver& d) {
+              d.Key(VK_TAB);  // round to the scene list
+              d.Key(VK_DOWN);
+          },
+          [](DialogDriver& d) {
+              EXPECT_EQ(dialogSettings.passwordProtected, 0) << "the record read the stored 0 back";
+              EXPECT_TRUE(Checked(Item(protectCheckId)));
+              d.Key(VK_RETURN);
+          }},
+         Written(fireworks, "1", "1", "\\windows\\")},
         {"protection switched on with Alt+P", {},
          {[](DialogDriver& d) { d.Key('P', false, true); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "1", "1", "\\windows\\")},
