@@ -124,6 +124,27 @@ BOOL Command(HWND dialog, WPARAM id)
     }
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Blanks typed around the directory are dropped: the profile keeps none around
+// a value, so the directory looked in is the one that is read back. No trail
+// byte is a blank. The text's new length.
+int TrimBlanks(LPSTR text, int length)
+{
+    int first = 0;
+    while (first < length && IsBlank(text[first]))
+        ++first;
+    while (length > first && IsBlank(text[length - 1]))
+        --length;
+    length -= first;
+    std::memmove(text, text + first, std::size_t(length));
+    text[length] = 0;
+    return length;
+}
+
 // The last character decides, not the last byte: "ソ" ends in 0x5C too.
 bool EndsInBackslash(LPCSTR text, LPCSTR end)
 {
@@ -145,7 +166,7 @@ int CheckPictureDir(HWND dialog, LPSTR pictureDir)
     WORD size = 255;  // EM_GETLINE finds the buffer's size in its first word
     std::memcpy(pictureDir, &size, sizeof size);
     int copied = int(SendDlgItemMessage(dialog, IDC_PICTURE_DIR, EM_GETLINE, 0, reinterpret_cast<LPARAM>(pictureDir)));
-    pictureDir[copied] = 0;
+    copied = TrimBlanks(pictureDir, copied);
     if (copied == 0) {
         MessageBox(dialog, "このスクリーンセーバーのビットマップを表示します。", checkCaption, MB_OK);
         return 0;

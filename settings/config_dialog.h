@@ -18,9 +18,10 @@ extern HWND okButton;
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Reads the directory field into `pictureDir` (257 bytes) with a backslash
-// behind it, and looks for a ".bmp" file there: 0 to go on with OK, -1 (after
-// telling the user) to keep the dialog open. An empty field is accepted.
+// Reads the directory field into `pictureDir` (257 bytes), without blanks at
+// either end and with a backslash behind it, and looks for a ".bmp" file
+// there: 0 to go on with OK, -1 (after telling the user) to keep the dialog
+// open. An empty (or blank) field is accepted.
 int CheckPictureDir(HWND dialog, LPSTR pictureDir);
 
 // One integer of the settings section, written as "%u".

@@ -70,9 +70,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
     const WholeFile contents = ReadProfile(file);
     const auto value = ProfileText(contents.text).value(section, key);
     if (!value) return UINT(defaultValue);
-    // Blanks, then decimal digits; a sign or anything else gives the default.
-    std::string_view v = *value;
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    // Decimal digits; a sign or anything else gives the default.
+    const std::string_view v = *value;
     if (v.empty() || v.front() < '0' || v.front() > '9') return UINT(defaultValue);
     UINT result = 0;
     for (std::size_t i = 0; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) result = UINT(result * 10 + (v[i] - '0'));

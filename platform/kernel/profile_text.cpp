@@ -6,14 +6,16 @@ namespace plat::kernel {
 
 namespace {
 
-// NUL counts as a blank around names: a crash of some other writer can leave
-// runs of zeros where a line was.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+constexpr std::string_view kValueBlanks = " \t";
+// NUL counts as a blank around names too: a crash of some other writer can
+// leave runs of zeros where a line was. A value is cut at its first NUL anyway.
+constexpr std::string_view kNameBlanks{" \t\0", 3};
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
+// An all-blank text trims to the empty text at its end.
+std::string_view Trim(std::string_view s, std::string_view blanks = kNameBlanks) {
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return s.substr(s.size());
+    return s.substr(first, s.find_last_not_of(blanks) + 1 - first);
 }
 
 bool SameName(std::string_view a, std::string_view b) { return CompareNoCase(Trim(a), Trim(b)) == 0; }
@@ -35,7 +37,7 @@ std::optional<std::string_view> SectionNameOf(std::string_view line) {
 
 struct KeyLine {
     std::string_view key;
-    std::size_t valueOffset;  // in the line
+    std::size_t valueBegin, valueEnd;  // in the line, without the blanks around the value
 };
 
 std::optional<KeyLine> KeyOf(std::string_view line) {
@@ -43,7 +45,9 @@ std::optional<KeyLine> KeyOf(std::string_view line) {
     if (t.empty() || t[0] == ';' || t[0] == '[') return std::nullopt;
     const std::size_t eq = FindChar(line, '=');
     if (eq == std::string_view::npos) return std::nullopt;
-    return KeyLine{Trim(line.substr(0, eq)), eq + 1};
+    const std::string_view value = Trim(line.substr(eq + 1), kValueBlanks);
+    const std::size_t begin = std::size_t(value.data() - line.data());
+    return KeyLine{Trim(line.substr(0, eq)), begin, begin + value.size()};
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -84,7 +88,9 @@ bool ProfileText::ValidKey(std::string_view key) {
     return !t.empty() && t[0] != '[' && t[0] != ';' && !HasLineBreak(key) && key.find('=') == std::string_view::npos;
 }
 
-bool ProfileText::ValidValue(std::string_view value) { return !HasLineBreak(value); }
+bool ProfileText::ValidValue(std::string_view value) {
+    return !HasLineBreak(value) && Trim(value, kValueBlanks).size() == value.size();
+}
 
 std::optional<ProfileText::Line> ProfileText::lineAt(std::size_t pos) const {
     if (pos >= text_.size()) return std::nullopt;
@@ -133,7 +139,7 @@ std::optional<std::string_view> ProfileText::value(std::string_view section, std
     if (!s) return std::nullopt;
     std::optional<std::string_view> found;
     forEachKey(*s, [&](const Line& line, const KeyLine& k) {
-        if (SameName(k.key, key)) found = textOf(line).substr(k.valueOffset);
+        if (SameName(k.key, key)) found = textOf(line).substr(k.valueBegin, k.valueEnd - k.valueBegin);
         return found.has_value();
     });
     return found;
@@ -168,7 +174,7 @@ std::string ProfileText::withValue(std::string_view section, std::string_view ke
     }
     std::optional<Edit> edit;
     forEachKey(*s, [&](const Line& line, const KeyLine& k) {
-        if (SameName(k.key, key)) edit = Edit{line.begin + k.valueOffset, line.end, std::string(value)};
+        if (SameName(k.key, key)) edit = Edit{line.begin + k.valueBegin, line.begin + k.valueEnd, std::string(value)};
         return edit.has_value();
     });
     if (!edit) {

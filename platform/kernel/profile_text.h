@@ -1,10 +1,11 @@
 // The text of a profile file: "[section]" lines, each followed by its
 // "key=value" lines. Everything else (comments, blank or broken lines) is
 // kept as it is. Section and key names are matched with surrounding blanks
-// trimmed and without regard to ASCII case; the value is every byte after
-// the first '=' up to the line end. Of sections and of keys of the same name
-// the first one counts. Lines end in LF or CRLF; lines added take the style
-// of the file's first line, LF for a file without one.
+// trimmed and without regard to ASCII case; the value is what follows the
+// first '=', without the blanks and tabs around it, as people who edit such
+// files by hand expect. Of sections and of keys of the same name the first
+// one counts. Lines end in LF or CRLF; lines added take the style of the
+// file's first line, LF for a file without one.
 #pragma once
 
 #include <optional>
@@ -22,8 +23,9 @@ public:
     std::vector<std::string_view> sectionNames() const;
     std::vector<std::string_view> keyNames(std::string_view section) const;
 
-    // The whole text after the change: the key set (added at the end of its
-    // section, the section at the end of the file), the key or the whole
+    // The whole text after the change: the key set (its value replaced with
+    // the blanks around it left as they were, or the key added at the end of
+    // its section, the section at the end of the file), the key or the whole
     // section removed. Names and the value must be valid (see below).
     std::string withValue(std::string_view section, std::string_view key, std::string_view value) const;
     std::string withoutKey(std::string_view section, std::string_view key) const;
@@ -31,7 +33,8 @@ public:
 
     // What can be written so that it reads back the same: no line breaks, a
     // section name without ']', a key not empty, without '=' and not
-    // beginning with '[' or ';'.
+    // beginning with '[' or ';', a value that neither begins nor ends with a
+    // blank or a tab.
     static bool ValidSection(std::string_view section);
     static bool ValidKey(std::string_view key);
     static bool ValidValue(std::string_view value);

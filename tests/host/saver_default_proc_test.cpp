@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/saver_main.h"
 #include "host/scene_context.h"
 #include "tests/host/saver_fixture.h"
@@ -198,6 +200,19 @@ protected:
 
     // The answer the user gives the prompt that the next wake opens.
     void CancelNextPrompt() { PressKey(VK_ESCAPE, "\x1b"); }
+
+    // Dispatches what is queued now; the system commands for the saver among it.
+    std::vector<WPARAM> DeliverQueued()
+    {
+        std::vector<WPARAM> commands;
+        MSG msg;
+        while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_SYSCOMMAND && msg.hwnd == window)
+                commands.push_back(msg.wParam);
+            DispatchMessage(&msg);
+        }
+        return commands;
+    }
 };
 
 TEST_F(RefusedWakeTest, RefusedMoveStartsAFreshReferenceOthersKeepIt)
@@ -208,12 +223,13 @@ TEST_F(RefusedWakeTest, RefusedMoveStartsAFreshReferenceOthersKeepIt)
         WPARAM wParam;
         LPARAM lParam;
         bool referenceCleared;
+        std::vector<WPARAM> commands;  // what the key's default processing posts
     } wakes[] = {
-        {"a move", WM_MOUSEMOVE, 0, 0, true},
-        {"a key", WM_KEYDOWN, 'A', 1, false},
-        {"a click", WM_LBUTTONDOWN, MK_LBUTTON, 0, false},
-        // Its close command is dropped: only the prompt may close the saver.
-        {"Alt+F4", WM_SYSKEYDOWN, VK_F4, 1 | (LPARAM(1) << 29), false},
+        {"a move", WM_MOUSEMOVE, 0, 0, true, {}},
+        {"a key", WM_KEYDOWN, 'A', 1, false, {}},
+        {"a click", WM_LBUTTONDOWN, MK_LBUTTON, 0, false, {}},
+        // Its close command, delivered, is dropped: only the prompt may close the saver.
+        {"Alt+F4", WM_SYSKEYDOWN, VK_F4, 1 | (LPARAM(1) << 29), false, {SC_CLOSE}},
     };
     for (const auto& wake : wakes) {
         SCOPED_TRACE(wake.what);
@@ -225,6 +241,7 @@ TEST_F(RefusedWakeTest, RefusedMoveStartsAFreshReferenceOthersKeepIt)
         else
             SendMessage(window, wake.message, wake.wParam, wake.lParam);
         EXPECT_EQ(ClosesPosted(), 0) << "the saver runs on";
+        EXPECT_EQ(DeliverQueued(), wake.commands);
         EXPECT_TRUE(IsWindow(window));
         EXPECT_FALSE(wakeActive);
         EXPECT_EQ(GetFocus(), window);

@@ -225,6 +225,18 @@ TEST_F(PasswordPromptTest, CancelAndEscapeLetTheSaverRunOn)
     EXPECT_TRUE(cancelledPromptGone);
 }
 
+TEST_F(PasswordPromptTest, TheFieldStopsAtTwentyCharacters)
+{
+    StorePassword("abcdefghijklmnopqrst");
+    std::string field;
+    Key(100, VK_SHIFT);
+    Type(300, "abcdefghijklmnopqrstuvwxy");
+    Look(700, [&] { field = TextOf(GetDlgItem(GetActiveWindow(), 107)); });
+    Key(800, VK_RETURN, "\r");
+    EXPECT_EQ(RunUntilClosed(), 800u);
+    EXPECT_EQ(field, "abcdefghijklmnopqrst");
+}
+
 TEST_F(PasswordPromptTest, EmptyEntryMatchesWhenNoPasswordIsStored)
 {
     StorePassword("");

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+#include <vector>
+
 #include "password/scramble.h"
 #include "settings/resource_strings.h"
 #include "tests/host/saver_fixture.h"
@@ -44,15 +47,21 @@ TEST_F(StoredPasswordTest, HandEditedLongValueReadsAsItsFirstTwentyBytes)
 }
 
 // Any typed password, blanks and double-byte characters included, comes back
-// from the profile as the same form, so the right entry always matches.
+// from the profile as the same form, so the right entry always matches. The
+// profile keeps no blanks around a value: no form may begin or end with one.
 TEST_F(StoredPasswordTest, EveryFormComesBackFromTheProfileAsWritten)
 {
+    std::vector<std::string> passwords = {" ", "  ", " secret", "secret ", "  20 bytes of text  "};
     std::srand(7);
     for (int round = 0; round < 60; ++round) {
         int length = std::rand() % 21;
         std::string password;
         for (int i = 0; i < length; ++i)
             password += char(0x20 + std::rand() % (0x100 - 0x20));
+        passwords.push_back(password);
+    }
+    for (std::size_t round = 0; round < passwords.size(); ++round) {
+        const std::string& password = passwords[round];
         StorePassword(password);
 
         char entry[passwordBufferSize] = {};

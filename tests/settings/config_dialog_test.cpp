@@ -165,6 +165,18 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
               d.Key(VK_RETURN);
           }},
          Written(crab, "0", "0", "\\windows\\")},
+        {"protection ticked, then the scene changed: OK stores what the box shows", {},
+         {[](DialogDriver& d) { d.Click(Item(protectCheckId)); },
+          [](DialogDriver& d) {
+              d.Key(VK_TAB);  // round to the scene list
+              d.Key(VK_DOWN);
+          },
+          [](DialogDriver& d) {
+              EXPECT_EQ(dialogSettings.passwordProtected, 0) << "the record read the stored 0 back";
+              EXPECT_TRUE(Checked(Item(protectCheckId)));
+              d.Key(VK_RETURN);
+          }},
+         Written(fireworks, "1", "1", "\\windows\\")},
         {"protection switched on with Alt+P", {},
          {[](DialogDriver& d) { d.Key('P', false, true); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "1", "1", "\\windows\\")},
@@ -331,6 +343,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
         {"an empty field is accepted", "", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
         {"a directory with a picture", "\\windows\\pics", 0, "\\windows\\pics\\", {}},
         {"a backslash already there", "\\windows\\pics\\", 0, "\\windows\\pics\\", {}},
+        {"blanks and tabs around it dropped", " \t\\windows\\pics\\ \t", 0, "\\windows\\pics\\", {}},
+        {"only blanks: as empty", "  ", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
         {"a host path", hostPics, 0, hostPics + "\\", {}},
         {"only a text, a folder and a hidden file", "\\windows\\empty", -1, "\\windows\\empty\\",
          {none("\\windows\\empty\\")}},
@@ -404,6 +418,21 @@ TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
     SaverSettings readBack{};
     LoadSettings(ProfileOnly, HWND(), &readBack);
     EXPECT_EQ(std::string(readBack.pictureDir), full) << "256 bytes written, 255 read back";
+}
+
+TEST_F(ConfigDialogTest, ADirectoryTypedWithBlanksIsStoredWithoutThemAndReadsBackTheSame)
+{
+    MakeDirectory(u8"pics");
+    MakeFile(u8"pics/a.bmp");
+    Configure({[](DialogDriver& d) {
+        SetDlgItemText(GetActiveWindow(), pictureDirEditId, "  \\windows\\pics ");
+        dialogSettings.sceneId = PictureShow;
+        d.Key(VK_RETURN);
+    }});
+    EXPECT_EQ(SettingsLines(), Written(crab, "0", "1", "\\windows\\pics\\"));
+    SaverSettings readBack{};
+    LoadSettings(ProfileOnly, HWND(), &readBack);
+    EXPECT_STREQ(readBack.pictureDir, "\\windows\\pics\\");
 }
 
 // The saver's hook passes each message of the dialog that it does not take

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@ TEST_F(LoadSettingsTest, SceneTableOffersCrabBattleFirstAndFireworks)
 struct ProfileCase {
     const char* what;
     std::vector<std::pair<const char*, std::string>> stored = {};
+    std::string handEdited = {};  // the whole file, as someone typed it
     short sceneId = CrabBattle;
     std::string sceneName = "カニとり合戦";
     short soundOn = 1;
@@ -56,8 +58,12 @@ std::vector<ProfileCase> ProfileCases()
         {.what = "a prefix matches no row exactly", .stored = {{sceneNameKey, "闇夜"}}, .sceneName = "闇夜"},
         {.what = "a foreign name runs row 0 and is kept", .stored = {{sceneNameKey, "Starfield"}},
          .sceneName = "Starfield"},
-        {.what = "a trailing blank is another name", .stored = {{sceneNameKey, "闇夜のうちあげ花火 "}},
-         .sceneName = "闇夜のうちあげ花火 "},
+        {.what = "blanks and tabs around keys and values are not part of them",
+         .handEdited = std::string("[ScreenSaver.Bomb]\r\n") + sceneNameKey + " = 闇夜のうちあげ花火 \r\n\t" +
+                       soundKey + "\t=\t0\t\r\n  PWProtected  =1\r\n" + pictureDirKey +
+                       " =  /home/me/My Pictures/  \r\n",
+         .sceneId = Fireworks, .sceneName = "闇夜のうちあげ花火", .soundOn = 0, .passwordProtected = 1,
+         .pictureDir = "/home/me/My Pictures/"},
         {.what = "switches and directory stored",
          .stored = {{soundKey, "0"}, {"PWProtected", "1"}, {pictureDirKey, "/home/me/Pictures/"}},
          .soundOn = 0, .passwordProtected = 1, .pictureDir = "/home/me/Pictures/"},
@@ -75,6 +81,8 @@ TEST_F(LoadSettingsTest, ProfileOnlyReadsTheStoredSettingsOrTheirDefaults)
         std::filesystem::remove(windowsDirectory() / "sorane.ini");
         for (const auto& [key, value] : c.stored)
             WriteSetting(key, value.c_str());
+        if (!c.handEdited.empty())
+            std::ofstream(windowsDirectory() / "sorane.ini", std::ios::binary) << c.handEdited;
 
         SaverSettings settings = Untouched();
         LoadSettings(ProfileOnly, HWND(), &settings);

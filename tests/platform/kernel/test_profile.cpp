@@ -48,9 +48,11 @@ TEST_F(Profile, WritesChangeOnlyTheirLine) {
         {"CRLF kept", "[S]\r\na=1\r\n", "S", "b", "2", "[S]\r\na=1\r\nb=2\r\n"},
         {"CRLF replaced", "[S]\r\na=1\r\nb=2\r\n", "S", "a", "9", "[S]\r\na=9\r\nb=2\r\n"},
         {"empty value keeps the key", "[S]\na=1\n", "S", "a", "", "[S]\na=\n"},
-        {"blanks kept in the value", "[S]\n", "S", "a", "  two  ", "[S]\na=  two  \n"},
-        {"the file's spelling kept", "[ screensaver.bomb ]\n  Key = 1\n", "ScreenSaver.Bomb", " key ", "2",
-         "[ screensaver.bomb ]\n  Key =2\n"},
+        {"blanks inside the value kept", "[S]\n", "S", "a", "two  words", "[S]\na=two  words\n"},
+        {"the file's spelling and blanks kept", "[ screensaver.bomb ]\n  Key = 1\n", "ScreenSaver.Bomb", " key ", "2",
+         "[ screensaver.bomb ]\n  Key = 2\n"},
+        {"tabs around a value kept", "[S]\n\tk\t=\tone two \t\n", "S", "k", "3", "[S]\n\tk\t=\t3 \t\n"},
+        {"a value of blanks only", "[S]\nk =  \n", "S", "k", "4", "[S]\nk =  4\n"},
         {"null value deletes the key", "[S]\na=1\nb=2\na=3\n[T]\na=4\n", "S", "A", nullptr, "[S]\nb=2\n[T]\na=4\n"},
         {"null key deletes the section", "[S]\na=1\n; S's\n[T]\nb=2\n[s]\nc=3\n", "S", nullptr, nullptr,
          "[T]\nb=2\n"},
@@ -79,8 +81,10 @@ TEST_F(Profile, ReadsTheValueAfterTheFirstEqualsSign) {
               "top=0\n"
               "[ScreenSaver.Bomb]\r\n"
               "  Blank Key  =  padded  \r\n"
+              "\tTabbed\t=\ttwo  words \t\n"
               "eq=a=b\n"
               "empty=\n"
+              "blanks= \t \n"
               "long=0123456789\n"
               "nul=ab" + std::string(1, '\0') + "cd\n"
               "; comment=1\n"
@@ -92,9 +96,11 @@ TEST_F(Profile, ReadsTheValueAfterTheFirstEqualsSign) {
         std::string expected;
     };
     const Case cases[] = {
-        {"screensaver.bomb", "blank key", "?", 300, "  padded  "},
+        {"screensaver.bomb", "blank key", "?", 300, "padded"},
+        {"ScreenSaver.Bomb", "tabbed", "?", 300, "two  words"},
         {"ScreenSaver.Bomb", "EQ", "?", 300, "a=b"},
         {"ScreenSaver.Bomb", "empty", "?", 300, ""},
+        {"ScreenSaver.Bomb", "blanks", "?", 300, ""},
         {"ScreenSaver.Bomb", "long", "?", 5, "0123"},  // cut, with the zero
         {"ScreenSaver.Bomb", "long", "?", 1, ""},
         {"ScreenSaver.Bomb", "nul", "?", 300, "ab"},
@@ -103,6 +109,7 @@ TEST_F(Profile, ReadsTheValueAfterTheFirstEqualsSign) {
         {"ScreenSaver.Bomb", "missing", nullptr, 300, ""},  // a null default is ""
         {"Missing", "k", "\\windows\\", 300, "\\windows\\"},
         {"Missing", "k", "long default", 5, "long"},
+        {"Missing", "k", " padded default\t", 300, " padded default\t"},  // a default is taken as it is
         {"T", "k", "?", 300, "t"},
     };
     for (const Case& c : cases) EXPECT_EQ(get(c.section, c.key, c.def, c.size), c.expected) << c.key;
@@ -137,11 +144,11 @@ TEST_F(Profile, IntegersAreLeadingDecimalDigits) {
         UINT expected;
     };
     const Case cases[] = {
-        {"42", 7, 42}, {"  3 speed", 7, 3}, {"\t9", 7, 9}, {"0", 7, 0}, {"12abc", 7, 12}, {"-5", 7, 7},
-        {"+5", 7, 7},  {"abc", 7, 7},       {"", 7, 7},    {" ", 7, 7}, {"70000", 7, 4464}, {"x", -1, 65535},
+        {"42", 7, 42}, {"  3 speed", 7, 3}, {"\t9 \t", 7, 9}, {"0", 7, 0}, {"12abc", 7, 12},   {"-5", 7, 7},
+        {"+5", 7, 7},  {"abc", 7, 7},       {"", 7, 7},       {" ", 7, 7}, {"70000", 7, 4464}, {"x", -1, 65535},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(WritePrivateProfileString("S", "n", c.value, kFile));
+        writeFile(kFile, std::string("[S]\nn =") + c.value + "\n");
         EXPECT_EQ(GetPrivateProfileInt("S", "n", c.def, kFile), c.expected) << c.value;
     }
     EXPECT_EQ(GetPrivateProfileInt("S", "missing", 2, kFile), 2u);
@@ -155,9 +162,10 @@ TEST_F(Profile, WhatCannotBeReadBackIsNotWritten) {
         const char *section, *key, *value;
     };
     const Case cases[] = {
-        {nullptr, "a", "1"}, {"", "a", "1"},      {" ", "a", "1"},    {"a]b", "a", "1"}, {"a\nb", "a", "1"},
-        {"S", "", "1"},      {"S", "  ", "1"},    {"S", "a=b", "1"},  {"S", "[a", "1"},  {"S", ";a", "1"},
-        {"S", "a\rb", "1"},  {"S", "a", "1\n2"},  {"S", "a", "1\r"},
+        {nullptr, "a", "1"}, {"", "a", "1"},   {" ", "a", "1"},    {"a]b", "a", "1"},
+        {"a\nb", "a", "1"},  {"S", "", "1"},   {"S", "  ", "1"},   {"S", "a=b", "1"},
+        {"S", "[a", "1"},    {"S", ";a", "1"}, {"S", "a\rb", "1"}, {"S", "a", "1\n2"},
+        {"S", "a", "1\r"},   {"S", "a", " 1"}, {"S", "a", "1\t"},  {"S", "a", " "},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << (c.section ? c.section : "null");
