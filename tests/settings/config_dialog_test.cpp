@@ -166,14 +166,14 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
           }},
          Written(crab, "0", "0", "\\windows\\")},
         {"protection ticked, then the scene changed: OK stores what the box shows", {},
-         {[](DialogDriver& d) { d.Click(Item(protectCheckId)); },
+         {[](DialogDriver& d) { d.Click(Item(IDC_PROTECT)); },
           [](DialogDriver& d) {
               d.Key(VK_TAB);  // round to the scene list
               d.Key(VK_DOWN);
           },
           [](DialogDriver& d) {
               EXPECT_EQ(dialogSettings.passwordProtected, 0) << "the record read the stored 0 back";
-              EXPECT_TRUE(Checked(Item(protectCheckId)));
+              EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
               d.Key(VK_RETURN);
           }},
          Written(fireworks, "1", "1", "\\windows\\")},
@@ -425,7 +425,7 @@ TEST_F(ConfigDialogTest, ADirectoryTypedWithBlanksIsStoredWithoutThemAndReadsBac
     MakeDirectory(u8"pics");
     MakeFile(u8"pics/a.bmp");
     Configure({[](DialogDriver& d) {
-        SetDlgItemText(GetActiveWindow(), pictureDirEditId, "  \\windows\\pics ");
+        SetDlgItemText(GetActiveWindow(), IDC_PICTURE_DIR, "  \\windows\\pics ");
         dialogSettings.sceneId = PictureShow;
         d.Key(VK_RETURN);
     }});
