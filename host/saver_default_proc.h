@@ -6,9 +6,9 @@
 
 #include "platform/win16.h"
 
-extern BOOL mouseSeen;         // 1 once firstCursorPos is recorded
-extern POINT firstCursorPos;   // the reference cursor position, screen coordinates
-extern BOOL wakeActive;        // 1 from the prompt's call until it refuses or the window is gone
-extern BOOL imeWasEnabled;     // the input method's state when the window was created
+extern BOOL mouseSeen;        // 1 once firstCursorPos is recorded
+extern POINT firstCursorPos;  // the reference cursor position, screen coordinates
+extern BOOL wakeActive;       // 1 from the prompt's call until it refuses or the window is gone
+extern BOOL imeWasEnabled;    // the input method's state when the window was created
 
 LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

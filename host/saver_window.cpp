@@ -25,9 +25,8 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
     if (!RegisterClass(&saverClass))
         return 0;
 
-    sceneContext.saverWindow =
-        CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), HWND(), HMENU(), instance,
-                       nullptr);
+    sceneContext.saverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), HWND(),
+                                              HMENU(), instance, nullptr);
     return sceneContext.saverWindow ? 1 : 0;
 }

@@ -17,15 +17,15 @@ struct WaveSlot {
 
 struct SceneContext {
     HINSTANCE instance;
-    HWND saverWindow;     // 0 while configuring
-    HDC screenDc;         // draws straight onto the screen
-    RECT screenRect;      // the client area: right is the width, bottom the height
-    HDC bufferDc;         // the back buffer's context, also a blit source
-    HBITMAP bufferBitmap; // screen-sized; selected nowhere between ticks
-    HDC spriteDc;         // source of pictures painted into the back buffer
+    HWND saverWindow;      // 0 while configuring
+    HDC screenDc;          // draws straight onto the screen
+    RECT screenRect;       // the client area: right is the width, bottom the height
+    HDC bufferDc;          // the back buffer's context, also a blit source
+    HBITMAP bufferBitmap;  // screen-sized; selected nowhere between ticks
+    HDC spriteDc;          // source of pictures painted into the back buffer
     HBITMAP pictureSlots[pictureSlotCount];
     WaveSlot waveSlots[waveSlotCount];
-    UINT timerId;         // 200 while the timer runs, 0 when it could not be set
+    UINT timerId;  // 200 while the timer runs, 0 when it could not be set
     SaverSettings settings;
 };
 

@@ -4,16 +4,16 @@
 #pragma once
 
 // Strings
-#define IDS_PROTECT_KEY 1000              // "PWProtected"
-#define IDS_PROFILE_FILE 1001             // "sorane.ini"
+#define IDS_PROTECT_KEY 1000   // "PWProtected"
+#define IDS_PROFILE_FILE 1001  // "sorane.ini"
 #define IDS_PASSWORD_SECTION 1002
 #define IDS_PASSWORD_KEY 1003
 #define IDS_PASSWORD_MISMATCH 1004
 #define IDS_CHANGE_PASSWORD_CAPTION 1005
 #define IDS_WRONG_OLD_PASSWORD 1006
-#define IDS_SETTINGS_SECTION 1007         // "ScreenSaver.Bomb", also the help message's name
+#define IDS_SETTINGS_SECTION 1007  // "ScreenSaver.Bomb", also the help message's name
 #define IDS_HELP_MEMORY 1008
-#define IDS_HELP_FILE 1009                // "control.hlp"
+#define IDS_HELP_FILE 1009  // "control.hlp"
 
 // The saver window class's icon, which the module does not carry
 #define IDI_SAVER 100
@@ -42,7 +42,7 @@
 // The settings dialog
 #define IDC_PROTECT 108
 #define IDC_SET_PASSWORD 109
-#define IDC_HELP_COMMAND 110              // no control has it: a command sent by hand
+#define IDC_HELP_COMMAND 110  // no control has it: a command sent by hand
 #define IDC_SCENE_LIST 1016
 #define IDC_SOUND 1032
 #define IDC_PICTURE_DIR 1038

@@ -12,8 +12,8 @@ namespace {
 CrabBattleState& crab = crabBattleState;
 
 constexpr BYTE cellPresent = 0x31;
-constexpr short movePause = 5;    // ticks between formation moves
-constexpr short urchinPause = -5; // ticks, counted up, before the next launch
+constexpr short movePause = 5;     // ticks between formation moves
+constexpr short urchinPause = -5;  // ticks, counted up, before the next launch
 
 enum UrchinEdge : short { FromLeft = 1, FromTop = 2, FromRight = 3, FromBottom = 4 };
 
@@ -72,7 +72,8 @@ void DrawSelectedFormation()
 bool FormationGone()
 {
     for (BYTE alive : crab.cellAlive)
-        if (alive != 0) return false;
+        if (alive != 0)
+            return false;
     return true;
 }
 
@@ -82,13 +83,16 @@ void BuildFormation()
     short H = ScreenHeight();
     HBITMAP* slots = sceneContext.pictureSlots;
     // Fresh copies bring back the cells that hits blacked out.
-    if (slots[0]) DeleteObject(slots[0]);
-    if (slots[1]) DeleteObject(slots[1]);
+    if (slots[0])
+        DeleteObject(slots[0]);
+    if (slots[1])
+        DeleteObject(slots[1]);
     slots[0] = LoadBitmap(sceneContext.instance, formationPictureA);
     slots[1] = LoadBitmap(sceneContext.instance, formationPictureB);
     GetDrawnSize(slots[0], &crab.formationWidth, &crab.formationHeight);
     GetDrawnSize(slots[2], &crab.urchinWidth, &crab.urchinHeight);
-    for (BYTE& alive : crab.cellAlive) alive = cellPresent;
+    for (BYTE& alive : crab.cellAlive)
+        alive = cellPresent;
     crab.formationX = rnd(short(W - 2 * crab.formationWidth));
     crab.formationY = rnd(short(H - 2 * crab.formationHeight));
     crab.formationDx = FreshSpeed(crab.urchinWidth, true);
@@ -147,11 +151,16 @@ bool UrchinHitsFormation()
         for (short k = 1; k <= 5; ++k) {
             short x = short(corner.x + k * sx);
             short y = short(corner.y + k * sy);
-            if (x < 0 || x >= W || y < 0 || y >= H) break;
-            if (x < crab.formationX || x > formationRight || y < crab.formationY || y > formationBottom) continue;
-            if (GetPixel(sceneContext.screenDc, x, y) == 0) continue;
-            short cell = short((y - crab.formationY) / crab.urchinHeight * 4 + (x - crab.formationX) / crab.urchinWidth);
-            if (cell >= 0 && cell < crabCellCount) crab.cellAlive[cell] = 0;
+            if (x < 0 || x >= W || y < 0 || y >= H)
+                break;
+            if (x < crab.formationX || x > formationRight || y < crab.formationY || y > formationBottom)
+                continue;
+            if (GetPixel(sceneContext.screenDc, x, y) == 0)
+                continue;
+            short cell =
+                short((y - crab.formationY) / crab.urchinHeight * 4 + (x - crab.formationX) / crab.urchinWidth);
+            if (cell >= 0 && cell < crabCellCount)
+                crab.cellAlive[cell] = 0;
             crab.urchinState = urchinPause;
             return true;
         }
@@ -162,7 +171,8 @@ bool UrchinHitsFormation()
 void RedrawFormationInPlace()
 {
     SelectedObject picture(sceneContext.bufferDc, sceneContext.pictureSlots[crab.frameIndex]);
-    if (picture) DrawSelectedFormation();
+    if (picture)
+        DrawSelectedFormation();
 }
 
 void FlyUrchin(short soundOn)
@@ -182,17 +192,21 @@ void FlyUrchin(short soundOn)
     }
     crab.urchinX = short(crab.urchinX + crab.urchinDx);
     crab.urchinY = short(crab.urchinY + crab.urchinDy);
-    if (!UrchinHitsFormation()) return;
+    if (!UrchinHitsFormation())
+        return;
     // With the move due this tick, the move itself redraws the formation.
-    if (crab.moveCountdown != 0) RedrawFormationInPlace();
+    if (crab.moveCountdown != 0)
+        RedrawFormationInPlace();
     PlaySceneSound(1, soundOn);
 }
 
 void DrawUrchin()
 {
-    if (crab.urchinState < FromLeft || crab.urchinState > FromBottom) return;
+    if (crab.urchinState < FromLeft || crab.urchinState > FromBottom)
+        return;
     SelectedObject picture(sceneContext.bufferDc, sceneContext.pictureSlots[2]);
-    if (picture) StretchSelectedPicture(crab.urchinX, crab.urchinY, crab.urchinWidth, crab.urchinHeight);
+    if (picture)
+        StretchSelectedPicture(crab.urchinX, crab.urchinY, crab.urchinWidth, crab.urchinHeight);
 }
 
 // The formation keeps one formation size away from every edge; like the
@@ -234,7 +248,8 @@ void MoveFormation()
 
 void CrabBattleTick(HWND, short soundOn)
 {
-    if (FormationGone()) BuildFormation();
+    if (FormationGone())
+        BuildFormation();
     // Without its pictures the scene has nothing to draw and no cell grid.
     if (crab.formationWidth <= 0 || crab.formationHeight <= 0 || crab.urchinWidth <= 0 || crab.urchinHeight <= 0)
         return;

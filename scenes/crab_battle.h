@@ -14,18 +14,18 @@ inline constexpr char formationPictureB[] = "ｲﾝﾍﾞｰﾀﾞｰH";
 inline constexpr char urchinPicture[] = "ｳﾆ";
 
 struct CrabBattleState {
-    short moveCountdown;     // ticks until the formation next moves
-    short formationWidth;    // drawn size of formation picture A
+    short moveCountdown;   // ticks until the formation next moves
+    short formationWidth;  // drawn size of formation picture A
     short formationHeight;
-    short urchinWidth;       // drawn size of the urchin, also one cell on the screen
+    short urchinWidth;  // drawn size of the urchin, also one cell on the screen
     short urchinHeight;
     short formationX;
     short formationY;
     short formationDx;
     short formationDy;
-    short frameIndex;        // the formation picture drawn last, 0 or 1
+    short frameIndex;               // the formation picture drawn last, 0 or 1
     BYTE cellAlive[crabCellCount];  // nonzero while the creature is present
-    short urchinState;       // < 0 pause, 0 launch, 1..4 in flight from left, top, right, bottom
+    short urchinState;              // < 0 pause, 0 launch, 1..4 in flight from left, top, right, bottom
     short urchinX;
     short urchinY;
     short urchinDx;

@@ -22,7 +22,8 @@ constexpr short colourCount = 19;
 bool AllSlotsFree()
 {
     for (short age : fireworks.burstAge)
-        if (age != 0) return false;
+        if (age != 0)
+            return false;
     return true;
 }
 
@@ -61,7 +62,8 @@ void TickBurst(int k)
 
 void MaybeLaunchBurst(int k)
 {
-    if (rnd(10) != 8) return;
+    if (rnd(10) != 8)
+        return;
     short W = ScreenWidth();
     short H = ScreenHeight();
     fireworks.burstAge[k] = short(rnd(15) + 10);
@@ -78,7 +80,8 @@ void FireworksTick(HWND)
     short H = ScreenHeight();
     SelectedObject buffer(sceneContext.bufferDc, sceneContext.bufferBitmap);
     // Bursts pile up in the buffer; only when none lives is it cleared.
-    if (AllSlotsFree()) FillBlack(sceneContext.bufferDc, 0, 0, W, H);
+    if (AllSlotsFree())
+        FillBlack(sceneContext.bufferDc, 0, 0, W, H);
     for (int k = 0; k < burstSlotCount; ++k) {
         if (fireworks.burstAge[k] > 0)
             TickBurst(k);

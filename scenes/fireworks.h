@@ -8,7 +8,7 @@
 inline constexpr int burstSlotCount = 5;
 
 struct FireworksState {
-    short burstX[burstSlotCount];      // centre of the burst
+    short burstX[burstSlotCount];  // centre of the burst
     short burstY[burstSlotCount];
     short burstAge[burstSlotCount];    // 0: free; else the tick counter, 10 to 24 at launch
     short burstLimit[burstSlotCount];  // the age at which growth ends

@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev unifont)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 imagemagick xvfb xdotool
-               libx11-dev libxfixes-dev)
+               libx11-dev libxfixes-dev clang-format)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;

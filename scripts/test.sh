@@ -2,11 +2,15 @@
 # Builds ソラネ with its tests, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test: the unit tests on the
 # headless backend and the end-to-end tests under Xvfb servers of their own.
+# It checks the sources' layout first (scripts/check-format.sh).
 # SORANE_SANITIZE=0 builds without the sanitizers, in build-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
+
+# The layout of the sources first: it takes seconds, the build minutes.
+scripts/check-format.sh
 
 if [[ "${SORANE_SANITIZE:-1}" == 1 ]]; then
     build=build-asan sanitize=ON

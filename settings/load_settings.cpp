@@ -33,8 +33,7 @@ void LoadSettings(SettingsMode mode, HWND dialog, SaverSettings* settings)
     settings->soundOn = short(GetPrivateProfileInt(settingsSection, soundKey, 1, profileFile));
     settings->passwordProtected = short(GetPrivateProfileInt(settingsSection, protectKey, 0, profileFile));
     // 256 with the zero: the dialog may later put one byte more into the buffer.
-    GetPrivateProfileString(settingsSection, pictureDirKey, defaultPictureDir, settings->pictureDir, 256,
-                            profileFile);
+    GetPrivateProfileString(settingsSection, pictureDirKey, defaultPictureDir, settings->pictureDir, 256, profileFile);
 
     switch (mode) {
     case ProfileOnly:

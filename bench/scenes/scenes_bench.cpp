@@ -25,7 +25,8 @@ void SceneTick(benchmark::State& state, const SceneCatalogueRow* scene)
         screen.loadPictures(scene->sceneId);
         SaverSettings settings{};
         srand(1);
-        for (auto _ : state) scene->tick(HWND(), settings);
+        for (auto _ : state)
+            scene->tick(HWND(), settings);
     }
     plat::FreeModuleImage(instance);
 }
@@ -38,7 +39,8 @@ void CrabBattleMoveTick(benchmark::State& state)
     SceneScreen screen(int(state.range(0)), int(state.range(1)), module.instance());
     screen.loadPictures(CrabBattle);
     srand(1);
-    for (int tick = 0; tick < 12; ++tick) CrabBattleTick(HWND(), 0);  // the urchin is in flight
+    for (int tick = 0; tick < 12; ++tick)
+        CrabBattleTick(HWND(), 0);  // the urchin is in flight
     for (auto _ : state) {
         crabBattleState.moveCountdown = 0;
         CrabBattleTick(HWND(), 0);

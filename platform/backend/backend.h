@@ -18,16 +18,16 @@ namespace plat {
 
 struct InputEvent {
     enum class Kind {
-        KeyDown,      // key: virtual-key code; repeat set for auto-repeat
+        KeyDown,  // key: virtual-key code; repeat set for auto-repeat
         KeyUp,
-        Text,         // text: UTF-8 characters typed (after the input method)
-        MouseMove,    // x, y: cursor position on the layer's screen
-        ButtonDown,   // button: 0 left, 1 right, 2 middle; x, y as for a move
+        Text,        // text: UTF-8 characters typed (after the input method)
+        MouseMove,   // x, y: cursor position on the layer's screen
+        ButtonDown,  // button: 0 left, 1 right, 2 middle; x, y as for a move
         ButtonUp,
-        FocusLost,    // the program as a whole lost the desktop's focus
+        FocusLost,  // the program as a whole lost the desktop's focus
         FocusGained,
-        CloseRequest, // the desktop asks a top-level window to close (window)
-        DisplayLost,  // the display went away; the program must end
+        CloseRequest,  // the desktop asks a top-level window to close (window)
+        DisplayLost,   // the display went away; the program must end
     };
     Kind kind = Kind::MouseMove;
     int key = 0;
@@ -42,10 +42,10 @@ struct InputEvent {
 // A top-level window as the backend shows it: its whole picture (frame and
 // caption included) at a place on the layer's screen.
 struct TopLevelView {
-    std::uint16_t window = 0;   // the window's handle value
-    std::uint16_t owner = 0;    // owner's handle value, 0 none
+    std::uint16_t window = 0;  // the window's handle value
+    std::uint16_t owner = 0;   // owner's handle value, 0 none
     const Surface* surface = nullptr;
-    PixelRect screen;           // where it stands, in screen pixels
+    PixelRect screen;                // where it stands, in screen pixels
     bool topmostFullScreen = false;  // covers the whole screen and is top-most
     std::string titleUtf8;
 };

@@ -106,4 +106,3 @@ std::uint16_t ScreenCompositor::windowAt(int x, int y) const {
 }
 
 }  // namespace plat
-

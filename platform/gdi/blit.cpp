@@ -47,7 +47,8 @@ bool VisibleRange(std::int64_t dest, std::int64_t length, std::int64_t dLo, std:
 void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int count, DWORD rop) {
     if (rop == SRCCOPY) {
         std::memmove(dst, src, std::size_t(count) * sizeof *dst);
-    } else if (std::less<const std::uint32_t*>()(src, dst)) {  // SRCPAINT, back to front so an overlap reads the source unchanged
+    } else if (std::less<const std::uint32_t*>()(
+                   src, dst)) {  // SRCPAINT, back to front so an overlap reads the source unchanged
         for (int i = count; i-- > 0;) dst[i] |= src[i];
     } else {
         for (int i = 0; i < count; ++i) dst[i] |= src[i];

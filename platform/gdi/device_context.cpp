@@ -125,10 +125,10 @@ HBRUSH SelectObject(HDC handle, HBRUSH brush) {
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     switch (object.kind) {
-    case HGDIOBJ::Kind::Pen: return SelectObject(handle, HPEN(object));
-    case HGDIOBJ::Kind::Brush: return SelectObject(handle, HBRUSH(object));
-    case HGDIOBJ::Kind::Bitmap: return SelectObject(handle, HBITMAP(object));
-    default: return {};
+        case HGDIOBJ::Kind::Pen: return SelectObject(handle, HPEN(object));
+        case HGDIOBJ::Kind::Brush: return SelectObject(handle, HBRUSH(object));
+        case HGDIOBJ::Kind::Bitmap: return SelectObject(handle, HBITMAP(object));
+        default: return {};
     }
 }
 

@@ -14,15 +14,17 @@ namespace {
 constexpr std::size_t kMaxHeaderSize = 1024;
 
 WORD Word(const unsigned char* p) { return WORD(p[0] | (p[1] << 8)); }
-DWORD Dword(const unsigned char* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
+DWORD Dword(const unsigned char* p) {
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+}
 
 bool CompressionFits(DWORD compression, int bitCount, bool topDown) {
     switch (compression) {
-    case BI_RGB: return true;
-    case BI_RLE8: return bitCount == 8 && !topDown;
-    case BI_RLE4: return bitCount == 4 && !topDown;
-    case BI_BITFIELDS: return bitCount == 16 || bitCount == 32;
-    default: return false;  // JPEG, PNG and the rest
+        case BI_RGB: return true;
+        case BI_RLE8: return bitCount == 8 && !topDown;
+        case BI_RLE4: return bitCount == 4 && !topDown;
+        case BI_BITFIELDS: return bitCount == 16 || bitCount == 32;
+        default: return false;  // JPEG, PNG and the rest
     }
 }
 
@@ -64,8 +66,13 @@ std::optional<DibFormat> ReadDibFormat(const unsigned char* info, std::size_t av
     f.width = int(width);
     f.height = int(height);
     switch (f.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return std::nullopt;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
+        default: return std::nullopt;
     }
     if (!CompressionFits(f.compression, f.bitCount, f.topDown)) return std::nullopt;
     if (f.runLength() && f.sizeImage == 0) return std::nullopt;

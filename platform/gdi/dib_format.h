@@ -22,8 +22,8 @@ struct DibFormat {
     std::array<DWORD, 3> masks{};  // red, green, blue of 16 and 32 bits per pixel
     // Index lookups as 0x00RRGGBB; entries the table does not give stay black.
     std::array<std::uint32_t, 256> colours{};
-    std::size_t infoBytes = 0;            // bytes of the info record read: header, masks, table
-    std::uint64_t packedBitsOffset = 0;   // where the bits follow the whole table in a packed image
+    std::size_t infoBytes = 0;           // bytes of the info record read: header, masks, table
+    std::uint64_t packedBitsOffset = 0;  // where the bits follow the whole table in a packed image
 
     std::size_t stride() const { return (std::size_t(width) * std::size_t(bitCount) + 31) / 32 * 4; }
     bool runLength() const;

@@ -40,25 +40,26 @@ struct Masked {
 
 void DecodeRow(const DibFormat& f, const Masked& masked, const unsigned char* in, std::uint32_t* out, int count) {
     switch (f.bitCount) {
-    case 1:
-        for (int x = 0; x < count; ++x) out[x] = f.colours[(in[x >> 3] >> (7 - (x & 7))) & 1];
-        break;
-    case 4:
-        for (int x = 0; x < count; ++x) out[x] = f.colours[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
-        break;
-    case 8:
-        for (int x = 0; x < count; ++x) out[x] = f.colours[in[x]];
-        break;
-    case 16:
-        for (int x = 0; x < count; ++x) out[x] = masked(DWORD(in[2 * x] | (in[2 * x + 1] << 8)));
-        break;
-    case 24:
-        for (int x = 0; x < count; ++x, in += 3) out[x] = (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
-        break;
-    case 32:
-        for (int x = 0; x < count; ++x, in += 4)
-            out[x] = masked(DWORD(in[0]) | (DWORD(in[1]) << 8) | (DWORD(in[2]) << 16) | (DWORD(in[3]) << 24));
-        break;
+        case 1:
+            for (int x = 0; x < count; ++x) out[x] = f.colours[(in[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4:
+            for (int x = 0; x < count; ++x) out[x] = f.colours[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+            break;
+        case 8:
+            for (int x = 0; x < count; ++x) out[x] = f.colours[in[x]];
+            break;
+        case 16:
+            for (int x = 0; x < count; ++x) out[x] = masked(DWORD(in[2 * x] | (in[2 * x + 1] << 8)));
+            break;
+        case 24:
+            for (int x = 0; x < count; ++x, in += 3)
+                out[x] = (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
+            break;
+        case 32:
+            for (int x = 0; x < count; ++x, in += 4)
+                out[x] = masked(DWORD(in[0]) | (DWORD(in[1]) << 8) | (DWORD(in[2]) << 16) | (DWORD(in[3]) << 24));
+            break;
     }
 }
 
@@ -126,7 +127,8 @@ int TransferDib(Surface& to, const DibFormat& f, int start, int lines, const uns
         const int columns = std::min(f.width, to.width());
         for (int scan = start; scan < end; ++scan) {
             int row = rowOf(scan);
-            if (row < to.height()) DecodeRow(f, masked, bits + std::size_t(scan - start) * f.stride(), to.row(row), columns);
+            if (row < to.height())
+                DecodeRow(f, masked, bits + std::size_t(scan - start) * f.stride(), to.row(row), columns);
         }
         done = end - start;
     }

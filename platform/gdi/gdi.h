@@ -140,8 +140,8 @@ BOOL LineTo(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 COLORREF GetPixel(HDC dc, int x, int y);  // 0xFFFFFFFF outside the surface
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
+                int sourceHeight, DWORD rop);
 
 // Palettes and device-independent bitmaps
 HPALETTE CreatePalette(const LOGPALETTE* palette);
@@ -158,8 +158,7 @@ UINT RealizePalette(HDC dc);
 // is negative. The image's top-left lands on the bitmap's. The context is not
 // used. Returns the lines transferred, 0 for a format the layer does not take
 // (then the bitmap is unchanged).
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info,
-              UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT startLine, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 
 // Text attributes kept by the context (text is drawn by TextOut and DrawText)
 inline constexpr int TRANSPARENT = 1;

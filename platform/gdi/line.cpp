@@ -39,8 +39,8 @@ void OffsetRange(const Axis& a, std::int64_t lo, std::int64_t hi, std::int64_t& 
 // upwards. The visible steps are worked out first, so the slope never
 // changes when the line is clipped and a line of huge coordinates costs no
 // more than its visible part.
-void DrawLine(plat::Surface& surface, const plat::PixelRect& clip, std::int64_t x0, std::int64_t y0,
-              std::int64_t x1, std::int64_t y1, std::uint32_t pixel) {
+void DrawLine(plat::Surface& surface, const plat::PixelRect& clip, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+              std::int64_t y1, std::uint32_t pixel) {
     std::int64_t dx = x1 - x0, dy = y1 - y0;
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
     std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
@@ -63,8 +63,10 @@ void DrawLine(plat::Surface& surface, const plat::PixelRect& clip, std::int64_t 
         if (oFirst > 0 || oLast < 0) return;
     } else {
         Wide twoM = Wide(2) * m;
-        tFirst = std::max<std::int64_t>(tFirst, std::int64_t(std::max<Wide>(CeilDiv(Wide(2) * oFirst * n - n, twoM), -1)));
-        tLast = std::min<std::int64_t>(tLast, std::int64_t(std::min<Wide>(CeilDiv((Wide(2) * oLast + 1) * n, twoM) - 1, n)));
+        tFirst =
+            std::max<std::int64_t>(tFirst, std::int64_t(std::max<Wide>(CeilDiv(Wide(2) * oFirst * n - n, twoM), -1)));
+        tLast = std::min<std::int64_t>(tLast,
+                                       std::int64_t(std::min<Wide>(CeilDiv((Wide(2) * oLast + 1) * n, twoM) - 1, n)));
     }
     if (tFirst > tLast) return;
 

@@ -39,8 +39,7 @@ WORD AddStock(HandleTable<T>& table, ObjectKind kind, std::unique_ptr<T> object)
 }
 
 HBRUSH StockBrush(COLORREF colour, bool hollow) {
-    return HBRUSH(AddStock(Brushes(), ObjectKind::Brush,
-                           std::make_unique<BrushObject>(BrushObject{colour, hollow})));
+    return HBRUSH(AddStock(Brushes(), ObjectKind::Brush, std::make_unique<BrushObject>(BrushObject{colour, hollow})));
 }
 
 HPEN StockPen(int style, COLORREF colour) {
@@ -63,8 +62,8 @@ StockSet MakeStock() {
     palette->entries.assign(kStaticColours.begin(), kStaticColours.end());
     s.defaultPalette = HPALETTE(AddStock(Palettes(), ObjectKind::Palette, std::move(palette)));
 
-    s.defaultBitmap = HBITMAP(AddStock(Bitmaps(), ObjectKind::Bitmap, std::make_unique<BitmapObject>(
-                                                                           BitmapObject{Surface(1, 1)})));
+    s.defaultBitmap =
+        HBITMAP(AddStock(Bitmaps(), ObjectKind::Bitmap, std::make_unique<BitmapObject>(BitmapObject{Surface(1, 1)})));
     return s;
 }
 
@@ -80,16 +79,16 @@ const StockSet& Stock() {
 HGDIOBJ GetStockObject(int which) {
     const auto& s = plat::gdi::Stock();
     switch (which) {
-    case WHITE_BRUSH:
-    case LTGRAY_BRUSH:
-    case GRAY_BRUSH:
-    case DKGRAY_BRUSH:
-    case BLACK_BRUSH:
-    case NULL_BRUSH: return s.brushes[which];
-    case WHITE_PEN: return s.whitePen;
-    case BLACK_PEN: return s.blackPen;
-    case NULL_PEN: return s.nullPen;
-    case DEFAULT_PALETTE: return s.defaultPalette;
-    default: return {};
+        case WHITE_BRUSH:
+        case LTGRAY_BRUSH:
+        case GRAY_BRUSH:
+        case DKGRAY_BRUSH:
+        case BLACK_BRUSH:
+        case NULL_BRUSH: return s.brushes[which];
+        case WHITE_PEN: return s.whitePen;
+        case BLACK_PEN: return s.blackPen;
+        case NULL_PEN: return s.nullPen;
+        case DEFAULT_PALETTE: return s.defaultPalette;
+        default: return {};
     }
 }

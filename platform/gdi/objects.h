@@ -68,12 +68,8 @@ BOOL DeleteUnselected(HandleTable<T>& table, H handle) {
 }
 
 // 0x00BBGGRR <-> 0x00RRGGBB
-constexpr std::uint32_t PixelFromRgb(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-constexpr COLORREF RgbFromPixel(std::uint32_t p) {
-    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
+constexpr std::uint32_t PixelFromRgb(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr COLORREF RgbFromPixel(std::uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 
 inline constexpr COLORREF kInvalidColour = 0xFFFFFFFF;
 

@@ -22,7 +22,7 @@ public:
     std::optional<std::string> convert(std::string_view in) {
         if (!ok()) return std::nullopt;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        std::string out(in.size() * 3 + 4, '\0');  // CP932 -> UTF-8 grows at most 3 times
+        std::string out(in.size() * 3 + 4, '\0');        // CP932 -> UTF-8 grows at most 3 times
         char* src = const_cast<char*>(in.data());
         std::size_t srcLeft = in.size();
         std::size_t used = 0;

@@ -38,12 +38,12 @@ constexpr UINT kShareModes = 0x0070;
 
 UINT DosError(int error) {
     switch (error) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG: return kPathNotFound;
-    case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    default: return kAccessDenied;
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return kTooManyOpenFiles;
+        default: return kAccessDenied;
     }
 }
 

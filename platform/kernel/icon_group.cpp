@@ -25,8 +25,14 @@ std::optional<std::vector<IconGroupEntry>> ParseIconGroup(std::span<const unsign
     std::vector<IconGroupEntry> entries(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t e = kHeader + i * kEntry;
-        entries[i] = {data[e], data[e + 1], data[e + 2], data[e + 3], WORD(Le(data, e + 4, 2)),
-                      WORD(Le(data, e + 6, 2)), Le(data, e + 8, 4), WORD(Le(data, e + 12, 2))};
+        entries[i] = {data[e],
+                      data[e + 1],
+                      data[e + 2],
+                      data[e + 3],
+                      WORD(Le(data, e + 4, 2)),
+                      WORD(Le(data, e + 6, 2)),
+                      Le(data, e + 8, 4),
+                      WORD(Le(data, e + 12, 2))};
     }
     return entries;
 }

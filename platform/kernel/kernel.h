@@ -60,7 +60,7 @@ inline constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 HGLOBAL GlobalAlloc(UINT flags, DWORD size);
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD size, UINT flags);
 void* GlobalLock(HGLOBAL block);
-BOOL GlobalUnlock(HGLOBAL block);  // also for a locked resource
+BOOL GlobalUnlock(HGLOBAL block);   // also for a locked resource
 HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success
 DWORD GlobalSize(HGLOBAL block);
 HLOCAL LocalAlloc(UINT flags, UINT size);

@@ -9,9 +9,22 @@
 namespace plat {
 
 enum class ObjectKind {
-    Dc, Bitmap, Pen, Brush, Palette,
-    Global, Local, Resource, File, Search,
-    Window, Timer, Hook, ProcInstance, Icon, Menu,
+    Dc,
+    Bitmap,
+    Pen,
+    Brush,
+    Palette,
+    Global,
+    Local,
+    Resource,
+    File,
+    Search,
+    Window,
+    Timer,
+    Hook,
+    ProcInstance,
+    Icon,
+    Menu,
     Count
 };
 

@@ -30,7 +30,7 @@ std::string HomeDirectory() {
 void MakeDirectories(const std::string& path) {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) == 0) return;
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         mkdir(path.substr(0, slash).c_str(), 0700);
         if (slash == std::string::npos) break;
     }

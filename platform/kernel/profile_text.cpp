@@ -53,9 +53,12 @@ std::optional<KeyLine> KeyOf(std::string_view line) {
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 bool EndsWithBlankLine(std::string_view s) {
-    if (s.ends_with("\r\n")) s.remove_suffix(2);
-    else if (s.ends_with('\n')) s.remove_suffix(1);
-    else return false;
+    if (s.ends_with("\r\n"))
+        s.remove_suffix(2);
+    else if (s.ends_with('\n'))
+        s.remove_suffix(1);
+    else
+        return false;
     return s.empty() || s.ends_with('\n');
 }
 

@@ -68,32 +68,32 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
         if (*p == '.') conv.precision = ReadNumber(++p);
         if (*p == 'l' || *p == 'h') ++p;
         switch (*p) {
-        case 'd':
-        case 'i': {
-            const int v = va_arg(args, int);
-            const unsigned magnitude = v < 0 ? 0u - unsigned(v) : unsigned(v);
-            Append(out, (v < 0 ? "-" : "") + Digits(magnitude, 10, false), conv, true);
-            break;
-        }
-        case 'u': Append(out, Digits(va_arg(args, unsigned), 10, false), conv, true); break;
-        case 'x': Append(out, Digits(va_arg(args, unsigned), 16, false), conv, true); break;
-        case 'X': Append(out, Digits(va_arg(args, unsigned), 16, true), conv, true); break;
-        case 'c': Append(out, std::string(1, char(va_arg(args, int))), conv, false); break;
-        case 's': {
-            const char* s = va_arg(args, const char*);
-            std::string text = s ? s : "(null)";
-            if (text.size() > conv.precision) text.resize(conv.precision);
-            Append(out, std::move(text), conv, false);
-            break;
-        }
-        case '%': out += '%'; break;
-        case '\0':  // the format ends inside a conversion: keep it as text
-            out.append(start, p);
-            --p;
-            break;
-        default:  // not a conversion: keep it as text
-            out.append(start, p + 1);
-            break;
+            case 'd':
+            case 'i': {
+                const int v = va_arg(args, int);
+                const unsigned magnitude = v < 0 ? 0u - unsigned(v) : unsigned(v);
+                Append(out, (v < 0 ? "-" : "") + Digits(magnitude, 10, false), conv, true);
+                break;
+            }
+            case 'u': Append(out, Digits(va_arg(args, unsigned), 10, false), conv, true); break;
+            case 'x': Append(out, Digits(va_arg(args, unsigned), 16, false), conv, true); break;
+            case 'X': Append(out, Digits(va_arg(args, unsigned), 16, true), conv, true); break;
+            case 'c': Append(out, std::string(1, char(va_arg(args, int))), conv, false); break;
+            case 's': {
+                const char* s = va_arg(args, const char*);
+                std::string text = s ? s : "(null)";
+                if (text.size() > conv.precision) text.resize(conv.precision);
+                Append(out, std::move(text), conv, false);
+                break;
+            }
+            case '%': out += '%'; break;
+            case '\0':  // the format ends inside a conversion: keep it as text
+                out.append(start, p);
+                --p;
+                break;
+            default:  // not a conversion: keep it as text
+                out.append(start, p + 1);
+                break;
         }
     }
     va_end(args);

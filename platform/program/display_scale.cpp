@@ -44,7 +44,8 @@ int ChooseScale(int monitorWidth, int monitorHeight) {
     std::optional<int> chosen;
     if (const char* env = std::getenv("SORANE_SCALE")) {
         chosen = ParseScale(env);
-        if (!chosen) std::fprintf(stderr, "sorane: SORANE_SCALE=\"%s\" is not a whole number from 1 to 16; ignored\n", env);
+        if (!chosen)
+            std::fprintf(stderr, "sorane: SORANE_SCALE=\"%s\" is not a whole number from 1 to 16; ignored\n", env);
     }
     if (!chosen) {
         const int setting = GetPrivateProfileInt("Display", "Scale", 0, "display.ini");

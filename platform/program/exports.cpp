@@ -29,8 +29,10 @@ Export* Lookup(const char* name) {
 
 void RegisterExport(const char* name, FARPROC proc) {
     if (!name || !*name) return;
-    if (Export* e = Lookup(name)) e->proc = proc;
-    else Exports().push_back({name, proc});
+    if (Export* e = Lookup(name))
+        e->proc = proc;
+    else
+        Exports().push_back({name, proc});
 }
 
 }  // namespace plat

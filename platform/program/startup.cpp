@@ -84,8 +84,8 @@ int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mai
         std::vector<char> commandLine(line.begin(), line.end());
         commandLine.push_back('\0');
         try {
-            result = mainRoutine(instance, lock.anotherRuns() ? kOtherCopy : HINSTANCE(), commandLine.data(),
-                                 SW_SHOWNORMAL);
+            result =
+                mainRoutine(instance, lock.anotherRuns() ? kOtherCopy : HINSTANCE(), commandLine.data(), SW_SHOWNORMAL);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "sorane: %s\n", e.what());
             result = kStartFailure;

@@ -13,8 +13,8 @@ inline constexpr UINT DT_WORDBREAK = 0x0010;   // also between any two Japanese 
 inline constexpr UINT DT_SINGLELINE = 0x0020;  // line breaks draw as boxes
 inline constexpr UINT DT_EXPANDTABS = 0x0040;  // tab stops every 8 half-width characters
 inline constexpr UINT DT_NOCLIP = 0x0100;
-inline constexpr UINT DT_CALCRECT = 0x0400;    // measure only: the rect gets the text's extent
-inline constexpr UINT DT_NOPREFIX = 0x0800;    // '&' is a plain character
+inline constexpr UINT DT_CALCRECT = 0x0400;  // measure only: the rect gets the text's extent
+inline constexpr UINT DT_NOPREFIX = 0x0800;  // '&' is a plain character
 
 // A length of -1 means the text ends at its zero byte.
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);

@@ -113,15 +113,18 @@ int DrawText(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
     if (!target) return 0;
     const int ox = target->originX, oy = target->originY;
     PixelRect clip = target->clip;
-    if (!(format & DT_NOCLIP)) clip = clip.intersect({ox + rect->left, oy + rect->top, ox + rect->right, oy + rect->bottom});
+    if (!(format & DT_NOCLIP))
+        clip = clip.intersect({ox + rect->left, oy + rect->top, ox + rect->right, oy + rect->bottom});
     int top = rect->top;
     if (singleLine && (format & DT_VCENTER)) top = rect->top + (rect->bottom - rect->top - kLineHeight) / 2;
     if (singleLine && (format & DT_BOTTOM)) top = rect->bottom - kLineHeight;
     Painter painter(dc, *target, clip);
     for (const auto& line : lines) {
         int left = rect->left;
-        if (format & DT_CENTER) left = rect->left + (rect->right - rect->left - line.width) / 2;
-        else if (format & DT_RIGHT) left = rect->right - line.width;
+        if (format & DT_CENTER)
+            left = rect->left + (rect->right - rect->left - line.width) / 2;
+        else if (format & DT_RIGHT)
+            left = rect->right - line.width;
         painter.line(ox + left, oy + top, line);
         top += kLineHeight;
     }

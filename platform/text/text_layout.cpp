@@ -52,10 +52,10 @@ bool IsJapanese(Char c) { return c.bytes == 2 || (c.code >= 0xA1 && c.code <= 0x
 // Closing marks and punctuation never start a line.
 bool MayStartLine(Char c) {
     static constexpr WORD kNever[] = {
-        0x8141, 0x8142, 0x8143, 0x8144, 0x8145, 0x8146, 0x8147, 0x8148, 0x8149, 0x814A, 0x814B, 0x815B,
-        0x816A, 0x816E, 0x8170, 0x8176, 0x8178, 0x817A,  // 、。，．・：；？！゛゜ー）］｝」』】
-        0xA1, 0xA3, 0xA4, 0xDE, 0xDF,                    // ｡｣､ﾞﾟ
-        '.', ',', ':', ';', '!', '?', ')', ']', '}',
+        0x8141, 0x8142, 0x8143, 0x8144, 0x8145, 0x8146, 0x8147, 0x8148, 0x8149,
+        0x814A, 0x814B, 0x815B, 0x816A, 0x816E, 0x8170, 0x8176, 0x8178, 0x817A,  // 、。，．・：；？！゛゜ー）］｝」』】
+        0xA1,   0xA3,   0xA4,   0xDE,   0xDF,                                    // ｡｣､ﾞﾟ
+        '.',    ',',    ':',    ';',    '!',    '?',    ')',    ']',    '}',
     };
     return std::find(std::begin(kNever), std::end(kNever), c.code) == std::end(kNever);
 }
@@ -90,7 +90,9 @@ public:
 private:
     bool blank(Char c) const { return c.code == ' ' || (c.code == '\t' && rules_.expandTabs); }
 
-    int widthAt(Char c, int x) const { return c.code == '\t' && rules_.expandTabs ? kTabStop - x % kTabStop : c.width(); }
+    int widthAt(Char c, int x) const {
+        return c.code == '\t' && rules_.expandTabs ? kTabStop - x % kTabStop : c.width();
+    }
 
     void append(TextLine& line, Char c, bool underlined) const {
         const int width = widthAt(c, line.width);

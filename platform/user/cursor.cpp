@@ -11,7 +11,7 @@ namespace {
 
 struct CursorState {
     HCURSOR current = ArrowCursor();
-    int displayCount = 0;  // shown while >= 0
+    int displayCount = 0;      // shown while >= 0
     std::optional<bool> told;  // what the backend was last told
 };
 

@@ -82,44 +82,40 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(window);
     if (!w || IsDesktop(window)) return 0;
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 closes the active window, through its close command.
-        if (wParam == VK_F4 && (DWORD(lParam) & kContextAlt)) {
-            HWND active = GetActiveWindow();
-            PostMessage(active ? active : TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+        case WM_CLOSE: DestroyWindow(window); return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 closes the active window, through its close command.
+            if (wParam == VK_F4 && (DWORD(lParam) & kContextAlt)) {
+                HWND active = GetActiveWindow();
+                PostMessage(active ? active : TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            return 0;
+        case WM_ERASEBKGND: return EraseBackground(*w, HDC(wParam));
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            EndPaint(window, &paint);
+            return 0;
         }
-        return 0;
-    case WM_ERASEBKGND: return EraseBackground(*w, HDC(wParam));
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_NCPAINT: PaintNonClient(*w); return 0;
-    case WM_NCACTIVATE:
-        w->captionActive = wParam != 0;
-        PaintNonClient(*w);
-        return TRUE;
-    case WM_ACTIVATE:
-        if (wParam != WA_INACTIVE) SetFocus(window);
-        return 0;
-    case WM_SETCURSOR: return SetCursorFor(window, wParam, lParam);
-    case WM_NCHITTEST: return HitTest(*w, lParam);
-    case WM_NCLBUTTONDOWN:
-        if (LRESULT(wParam) == HTCAPTION) StartDrag(TopLevelOf(window));
-        return 0;
-    case WM_SETTEXT:
-        SetText(*w, reinterpret_cast<LPCSTR>(lParam));
-        return TRUE;
-    case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), int(wParam));
-    case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
-    default: return 0;
+        case WM_NCPAINT: PaintNonClient(*w); return 0;
+        case WM_NCACTIVATE:
+            w->captionActive = wParam != 0;
+            PaintNonClient(*w);
+            return TRUE;
+        case WM_ACTIVATE:
+            if (wParam != WA_INACTIVE) SetFocus(window);
+            return 0;
+        case WM_SETCURSOR: return SetCursorFor(window, wParam, lParam);
+        case WM_NCHITTEST: return HitTest(*w, lParam);
+        case WM_NCLBUTTONDOWN:
+            if (LRESULT(wParam) == HTCAPTION) StartDrag(TopLevelOf(window));
+            return 0;
+        case WM_SETTEXT: SetText(*w, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+        case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<LPSTR>(lParam), int(wParam));
+        case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
+        default: return 0;
     }
 }

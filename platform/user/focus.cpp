@@ -22,8 +22,7 @@ FocusState& State() {
 
 bool CanTakeActivation(HWND window, HWND leaving) {
     Window* w = Find(window);
-    return w && !w->destroying && window != leaving && !IsOwnedBy(window, leaving) && IsShown(*w) &&
-           IsUsable(*w);
+    return w && !w->destroying && window != leaving && !IsOwnedBy(window, leaving) && IsShown(*w) && IsUsable(*w);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ std::optional<IconImage> DecodeIconImage(std::span<const std::uint8_t> image) {
     std::size_t coloursUsed = Le(image, 32, 4);
     int height = doubledHeight / 2;
     bool paletted = bits == 1 || bits == 4 || bits == 8;
-    if (headerSize < kInfoHeader || headerSize > image.size() || compression != 0 || width <= 0 ||
-        width > kMaxSide || height <= 0 || height > kMaxSide || (!paletted && bits != 24 && bits != 32))
+    if (headerSize < kInfoHeader || headerSize > image.size() || compression != 0 || width <= 0 || width > kMaxSide ||
+        height <= 0 || height > kMaxSide || (!paletted && bits != 24 && bits != 32))
         return std::nullopt;
 
     std::size_t colours = paletted ? (coloursUsed ? coloursUsed : std::size_t(1) << bits) : 0;
@@ -85,8 +85,9 @@ std::optional<IconImage> DecodeIconImage(std::span<const std::uint8_t> image) {
             // The colour table and the pixels are blue, green, red: the same
             // order a little-endian read gives 0x00RRGGBB.
             out.pixels[at] = pixel & 0xFFFFFF;
-            bool masked = hasMask && (image[andBits + std::size_t(height - 1 - y) * andStride + std::size_t(x) / 8] >>
-                                      (7 - x % 8)) & 1;
+            bool masked =
+                hasMask &&
+                (image[andBits + std::size_t(height - 1 - y) * andStride + std::size_t(x) / 8] >> (7 - x % 8)) & 1;
             out.opaque[at] = !masked;
         }
     }

@@ -109,7 +109,8 @@ void DestroyModuleIcons() {
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!name) return HICON();
-    if (!instance) return IS_INTRESOURCE(name) ? plat::user::SystemIcon(WORD(reinterpret_cast<std::uintptr_t>(name))) : HICON();
+    if (!instance)
+        return IS_INTRESOURCE(name) ? plat::user::SystemIcon(WORD(reinterpret_cast<std::uintptr_t>(name))) : HICON();
     return plat::user::ModuleIcon(instance, name);
 }
 

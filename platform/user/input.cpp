@@ -31,16 +31,16 @@ std::string CharBytes(const std::string& utf8) { return plat::kernel::Utf8ToCp93
 void HandleInput(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
-    case Kind::KeyDown:
-    case Kind::KeyUp: HandleKey(event); break;
-    case Kind::Text: HandleText(event); break;
-    case Kind::MouseMove:
-    case Kind::ButtonDown:
-    case Kind::ButtonUp: HandleMouse(event); break;
-    case Kind::FocusLost: AppFocusLost(); break;
-    case Kind::FocusGained: AppFocusGained(); break;
-    case Kind::CloseRequest: CloseRequested(HWND(event.window)); break;
-    case Kind::DisplayLost: DisplayLost(); break;
+        case Kind::KeyDown:
+        case Kind::KeyUp: HandleKey(event); break;
+        case Kind::Text: HandleText(event); break;
+        case Kind::MouseMove:
+        case Kind::ButtonDown:
+        case Kind::ButtonUp: HandleMouse(event); break;
+        case Kind::FocusLost: AppFocusLost(); break;
+        case Kind::FocusGained: AppFocusGained(); break;
+        case Kind::CloseRequest: CloseRequested(HWND(event.window)); break;
+        case Kind::DisplayLost: DisplayLost(); break;
     }
 }
 

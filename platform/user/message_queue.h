@@ -9,7 +9,7 @@ namespace plat::user {
 
 // Which messages a GetMessage or PeekMessage call takes.
 struct MessageFilter {
-    HWND window;            // 0: any window
+    HWND window;               // 0: any window
     UINT first = 0, last = 0;  // both 0: any message
 
     bool wantsWindow(HWND w) const { return !window || window == w; }

@@ -6,8 +6,8 @@
 
 namespace plat::user {
 
-inline constexpr int kCaptionHeight = 20;  // the caption bar and the line under it
-inline constexpr int kBorderWidth = 1;     // a thin border
+inline constexpr int kCaptionHeight = 20;    // the caption bar and the line under it
+inline constexpr int kBorderWidth = 1;       // a thin border
 inline constexpr int kDialogFrameWidth = 4;  // a dialog (modal) frame: line, face, face, line
 inline constexpr int kIconSize = 32;
 

@@ -70,7 +70,8 @@ void PaintNonClient(Window& window) {
 
     for (int i = 0; i < frame; ++i) {
         bool line = i == 0 || i == frame - 1;  // a dialog frame is doubled: line, face, line
-        paint.ring({whole.left + i, whole.top + i, whole.right - i, whole.bottom - i}, line ? kFrameOutline : kFrameFace);
+        paint.ring({whole.left + i, whole.top + i, whole.right - i, whole.bottom - i},
+                   line ? kFrameOutline : kFrameFace);
     }
     if (!caption) return;
 

@@ -22,8 +22,8 @@ void PresentWindows() {
         view.surface = w->surface.get();
         view.screen = w->rect;
         PixelRect covered = w->rect.intersect(screen);
-        view.topmostFullScreen = IsTopmost(window) && covered.width() == screen.width() &&
-                                 covered.height() == screen.height();
+        view.topmostFullScreen =
+            IsTopmost(window) && covered.width() == screen.width() && covered.height() == screen.height();
         view.titleUtf8 = w->titleUtf8;
         views.push_back(std::move(view));
         shown.push_back(w->surface.get());

@@ -68,7 +68,8 @@ public:
         int left = (kIconSize - 2 * cols) / 2, top = (kIconSize - 2 * rows) / 2;
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < int(g[std::size_t(y)].size()); ++x)
-                if (g[std::size_t(y)][std::size_t(x)] == '#') fill(left + 2 * x, top + 2 * y, left + 2 * x + 2, top + 2 * y + 2, colour);
+                if (g[std::size_t(y)][std::size_t(x)] == '#')
+                    fill(left + 2 * x, top + 2 * y, left + 2 * x + 2, top + 2 * y + 2, colour);
     }
 
     IconImage take() { return std::move(icon_); }
@@ -82,28 +83,28 @@ private:
 std::optional<IconImage> DrawSystemIcon(WORD id) {
     Canvas canvas;
     switch (id) {
-    case 32512:  // application: a small window
-        canvas.fill(2, 4, 30, 28, kBlack);
-        canvas.fill(3, 5, 29, 10, kActiveCaption);
-        canvas.fill(3, 11, 29, 27, kWhite);
-        break;
-    case 32513:  // hand: stop
-        canvas.disc(0xFF0000);
-        canvas.glyph(kCross, kWhite);
-        break;
-    case 32514:  // question
-        canvas.disc(kWhite);
-        canvas.glyph(kQuestion, 0x0000FF);
-        break;
-    case 32515:  // exclamation
-        canvas.disc(0xFFFF00);
-        canvas.glyph(kExclamation, kBlack);
-        break;
-    case 32516:  // asterisk: information
-        canvas.disc(0x0000FF);
-        canvas.glyph(kInformation, kWhite);
-        break;
-    default: return std::nullopt;
+        case 32512:  // application: a small window
+            canvas.fill(2, 4, 30, 28, kBlack);
+            canvas.fill(3, 5, 29, 10, kActiveCaption);
+            canvas.fill(3, 11, 29, 27, kWhite);
+            break;
+        case 32513:  // hand: stop
+            canvas.disc(0xFF0000);
+            canvas.glyph(kCross, kWhite);
+            break;
+        case 32514:  // question
+            canvas.disc(kWhite);
+            canvas.glyph(kQuestion, 0x0000FF);
+            break;
+        case 32515:  // exclamation
+            canvas.disc(0xFFFF00);
+            canvas.glyph(kExclamation, kBlack);
+            break;
+        case 32516:  // asterisk: information
+            canvas.disc(0x0000FF);
+            canvas.glyph(kInformation, kWhite);
+            break;
+        default: return std::nullopt;
     }
     return canvas.take();
 }

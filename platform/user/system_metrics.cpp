@@ -22,17 +22,17 @@ Insets NonClientInsets(DWORD style, DWORD exStyle) {
 int GetSystemMetrics(int index) {
     using namespace plat::user;
     switch (index) {
-    case SM_CXSCREEN: return plat::CurrentBackend().screenWidth();
-    case SM_CYSCREEN: return plat::CurrentBackend().screenHeight();
-    case SM_CYCAPTION: return kCaptionHeight;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return kBorderWidth;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return kDialogFrameWidth;
-    case SM_CXICON:
-    case SM_CYICON: return kIconSize;
-    case SM_PENWINDOWS: return 0;  // no pen extension here
-    default: return 0;
+        case SM_CXSCREEN: return plat::CurrentBackend().screenWidth();
+        case SM_CYSCREEN: return plat::CurrentBackend().screenHeight();
+        case SM_CYCAPTION: return kCaptionHeight;
+        case SM_CXBORDER:
+        case SM_CYBORDER: return kBorderWidth;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME: return kDialogFrameWidth;
+        case SM_CXICON:
+        case SM_CYICON: return kIconSize;
+        case SM_PENWINDOWS: return 0;  // no pen extension here
+        default: return 0;
     }
 }
 

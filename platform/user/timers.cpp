@@ -53,9 +53,7 @@ void Kill(std::uint16_t handle) {
     all.table.remove(handle);
 }
 
-MSG TimerMessage(const Timer& t) {
-    return MakeMessage(t.window, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
-}
+MSG TimerMessage(const Timer& t) { return MakeMessage(t.window, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc)); }
 
 }  // namespace
 

@@ -39,8 +39,8 @@ struct Window {
     DWORD exStyle = 0;
     std::string text;       // CP932
     std::string titleUtf8;  // the text as the desktop shows it
-    HWND parent;       // child windows
-    HWND owner;        // top-level windows
+    HWND parent;            // child windows
+    HWND owner;             // top-level windows
     HINSTANCE instance;
     WORD id = 0;
     // Where the whole window stands: in the parent's client coordinates for a

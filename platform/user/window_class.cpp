@@ -68,8 +68,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
     if (!IsName(className)) return FALSE;
     auto& classes = Classes();
     for (auto it = classes.begin(); it != classes.end(); ++it) {
-        if (it->windowClass->instance != instance || lstrcmpi(it->windowClass->name.c_str(), className) != 0)
-            continue;
+        if (it->windowClass->instance != instance || lstrcmpi(it->windowClass->name.c_str(), className) != 0) continue;
         // Windows of the class still hold it.
         if (it->windowClass.use_count() > 1) return FALSE;
         classes.erase(it);

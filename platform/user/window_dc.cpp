@@ -63,13 +63,9 @@ void DeleteDCsOf(Window& window) {
 
 }  // namespace plat::user
 
-HDC GetDC(HWND window) {
-    return plat::user::MakeWindowDC(window ? window : plat::user::DesktopHandle(), false);
-}
+HDC GetDC(HWND window) { return plat::user::MakeWindowDC(window ? window : plat::user::DesktopHandle(), false); }
 
-HDC GetWindowDC(HWND window) {
-    return plat::user::MakeWindowDC(window ? window : plat::user::DesktopHandle(), true);
-}
+HDC GetWindowDC(HWND window) { return plat::user::MakeWindowDC(window ? window : plat::user::DesktopHandle(), true); }
 
 int ReleaseDC(HWND window, HDC dc) {
     using namespace plat::user;

@@ -87,11 +87,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     }
     HWND window = AddWindow(std::move(record));
     if (!window) return HWND();
-    if (child) parentRecord->children.push_back(window);
-    else AddTopLevel(window);
+    if (child)
+        parentRecord->children.push_back(window);
+    else
+        AddTopLevel(window);
 
-    CREATESTRUCT create{createParams, instance, menuOrId, parent, height, width, y, x, LONG(style),
-                        title, className, exStyle};
+    CREATESTRUCT create{createParams, instance, menuOrId,  parent, height, width, y, x,
+                        LONG(style),  title,    className, exStyle};
     LRESULT answer = SendMessage(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
     if (!IsWindow(window)) return HWND();
     if (answer == -1) {

@@ -43,13 +43,13 @@ LONG GetWindowLong(HWND window, int index) {
     Window* w = Find(window);
     if (!w) return 0;
     switch (index) {
-    case GWL_STYLE: return LONG(w->style);
-    case GWL_EXSTYLE: return LONG(w->exStyle);
-    default: {
-        LONG value = 0;
-        ReadExtra(*w, index, value);
-        return value;
-    }
+        case GWL_STYLE: return LONG(w->style);
+        case GWL_EXSTYLE: return LONG(w->exStyle);
+        default: {
+            LONG value = 0;
+            ReadExtra(*w, index, value);
+            return value;
+        }
     }
 }
 
@@ -59,18 +59,18 @@ LONG SetWindowLong(HWND window, int index, LONG value) {
     if (!w || IsDesktop(window)) return 0;
     LONG old = 0;
     switch (index) {
-    case GWL_STYLE:
-        old = LONG(w->style);
-        w->style = DWORD(value);
-        StyleChanged(*w);
-        return old;
-    case GWL_EXSTYLE:
-        old = LONG(w->exStyle);
-        w->exStyle = DWORD(value);
-        if (!w->isChild()) RestoreZOrderRules();
-        StyleChanged(*w);
-        return old;
-    default: return WriteExtra(*w, index, value);
+        case GWL_STYLE:
+            old = LONG(w->style);
+            w->style = DWORD(value);
+            StyleChanged(*w);
+            return old;
+        case GWL_EXSTYLE:
+            old = LONG(w->exStyle);
+            w->exStyle = DWORD(value);
+            if (!w->isChild()) RestoreZOrderRules();
+            StyleChanged(*w);
+            return old;
+        default: return WriteExtra(*w, index, value);
     }
 }
 
@@ -79,14 +79,14 @@ WORD GetWindowWord(HWND window, int index) {
     Window* w = Find(window);
     if (!w) return 0;
     switch (index) {
-    case GWW_HWNDPARENT: return w->isChild() ? w->parent.value : w->owner.value;
-    case GWW_HINSTANCE: return w->instance.value;
-    case GWW_ID: return w->id;
-    default: {
-        WORD value = 0;
-        ReadExtra(*w, index, value);
-        return value;
-    }
+        case GWW_HWNDPARENT: return w->isChild() ? w->parent.value : w->owner.value;
+        case GWW_HINSTANCE: return w->instance.value;
+        case GWW_ID: return w->id;
+        default: {
+            WORD value = 0;
+            ReadExtra(*w, index, value);
+            return value;
+        }
     }
 }
 
@@ -123,11 +123,11 @@ HWND GetWindow(HWND window, UINT relation) {
     }
     auto it = std::find(siblings.begin(), siblings.end(), window);
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.empty() ? HWND() : siblings.front();
-    case GW_HWNDLAST: return siblings.empty() ? HWND() : siblings.back();
-    case GW_HWNDNEXT: return (it == siblings.end() || it + 1 == siblings.end()) ? HWND() : *(it + 1);
-    case GW_HWNDPREV: return (it == siblings.end() || it == siblings.begin()) ? HWND() : *(it - 1);
-    default: return HWND();
+        case GW_HWNDFIRST: return siblings.empty() ? HWND() : siblings.front();
+        case GW_HWNDLAST: return siblings.empty() ? HWND() : siblings.back();
+        case GW_HWNDNEXT: return (it == siblings.end() || it + 1 == siblings.end()) ? HWND() : *(it + 1);
+        case GW_HWNDPREV: return (it == siblings.end() || it == siblings.begin()) ? HWND() : *(it - 1);
+        default: return HWND();
     }
 }
 

@@ -54,8 +54,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     Window* w = Find(window);
     if (!w || IsDesktop(window)) return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
-    if (enable) w->style &= ~WS_DISABLED;
-    else w->style |= WS_DISABLED;
+    if (enable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
     if (wasDisabled == !enable) return wasDisabled;
     SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     if (!enable) {

@@ -22,9 +22,9 @@ void RestoreZOrderRules();
 // Top-most by its own style or through its owner.
 bool IsTopmost(HWND window);
 
-HWND TopLevelOf(HWND window);                // the window itself when it is no child
-bool IsWithin(HWND window, HWND ancestor);   // the ancestor itself or a child of a child...
-bool IsOwnedBy(HWND window, HWND owner);     // directly or through owners in between
+HWND TopLevelOf(HWND window);               // the window itself when it is no child
+bool IsWithin(HWND window, HWND ancestor);  // the ancestor itself or a child of a child...
+bool IsOwnedBy(HWND window, HWND owner);    // directly or through owners in between
 
 // Drawing places, in pixels of the top-level window's surface.
 Surface* SurfaceOf(const Window& window);

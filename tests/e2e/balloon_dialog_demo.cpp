@@ -14,8 +14,7 @@
 
 namespace {
 
-int ShowBalloonDialog(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
+int ShowBalloonDialog(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     sceneContext.instance = instance;
     LoadString(instance, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     LoadResourceStrings();
@@ -26,7 +25,4 @@ int ShowBalloonDialog(HINSTANCE instance, HINSTANCE, LPSTR, int)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return plat::RunProgram(argc, argv, kSoraneModule, ShowBalloonDialog);
-}
+int main(int argc, char** argv) { return plat::RunProgram(argc, argv, kSoraneModule, ShowBalloonDialog); }

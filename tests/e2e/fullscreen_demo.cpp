@@ -65,36 +65,27 @@ void Tick(HWND window) {
 
 LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        SetTimer(window, kTimerId, 50, nullptr);
-        return 0;
-    case WM_TIMER:
-        Tick(window);
-        return 0;
-    case WM_SETCURSOR:
-        SetCursor(nullptr);
-        return TRUE;
-    case WM_MOUSEMOVE:
-        Log("mouse %d %d", short(LOWORD(DWORD(lParam))), short(HIWORD(DWORD(lParam))));
-        return 0;
-    case WM_LBUTTONDOWN: {  // a nudge of the real cursor, clamped to the screen
-        POINT p;
-        GetCursorPos(&p);
-        SetCursorPos(p.x + 1, p.y + 1);
-        GetCursorPos(&p);
-        Log("cursor %d %d", p.x, p.y);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        Log("key %d", wParam);
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        KillTimer(window, kTimerId);
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
+        case WM_CREATE: SetTimer(window, kTimerId, 50, nullptr); return 0;
+        case WM_TIMER: Tick(window); return 0;
+        case WM_SETCURSOR: SetCursor(nullptr); return TRUE;
+        case WM_MOUSEMOVE: Log("mouse %d %d", short(LOWORD(DWORD(lParam))), short(HIWORD(DWORD(lParam)))); return 0;
+        case WM_LBUTTONDOWN: {  // a nudge of the real cursor, clamped to the screen
+            POINT p;
+            GetCursorPos(&p);
+            SetCursorPos(p.x + 1, p.y + 1);
+            GetCursorPos(&p);
+            Log("cursor %d %d", p.x, p.y);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            Log("key %d", wParam);
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            KillTimer(window, kTimerId);
+            PostQuitMessage(0);
+            return 0;
+        default: return DefWindowProc(window, message, wParam, lParam);
     }
 }
 

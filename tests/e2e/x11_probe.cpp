@@ -22,8 +22,8 @@ int main() {
     const Window root = DefaultRootWindow(display);
     const int keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
-    const int pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                                     CurrentTime);
+    const int pointer =
+        XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
     std::printf("cursor=%s keyboard=%s pointer=%s\n", visible ? "visible" : "hidden",
                 keyboard == AlreadyGrabbed ? "grabbed" : "free", pointer == AlreadyGrabbed ? "grabbed" : "free");

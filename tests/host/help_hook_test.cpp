@@ -84,7 +84,7 @@ TEST_F(HelpHookTest, F1InADialogPostsHelpToItsTopWindowOrGoesOn)
         UINT message;
         WPARAM key;
         Target window;
-        LRESULT result;       // 42: the next hook's answer
+        LRESULT result;  // 42: the next hook's answer
         Target helpPostedTo;
     } cases[] = {
         {"F1 on a nested control", MSGF_DIALOGBOX, WM_KEYDOWN, VK_F1, Control, 1, Dialog},

@@ -12,8 +12,8 @@
 #include "password/change_password.h"
 #include "password/password_prompt.h"
 #include "platform/kernel/codepage_iconv.h"
-#include "settings/config_dialog.h"
 #include "platform/kernel/module.h"
+#include "settings/config_dialog.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

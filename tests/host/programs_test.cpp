@@ -72,8 +72,10 @@ protected:
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, (folder / (tag + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, 2, (folder / (tag + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 1, (folder / (tag + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&files, 2, (folder / (tag + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         pid_t pid = 0;
         int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
@@ -174,7 +176,9 @@ TEST_F(ProgramsTest, CaptureWritesAPictureOfTheRunningSaver)
         const char* scene;
         const char* seconds;
         bool somethingShown;
-    } runs[] = {{"crab", "2", true}, {"カニとり合戦", "0.5", true}, {"fireworks", "1", false},
+    } runs[] = {{"crab", "2", true},
+                {"カニとり合戦", "0.5", true},
+                {"fireworks", "1", false},
                 {"闇夜のうちあげ花火", "0.5", false}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.scene);
@@ -220,8 +224,8 @@ TEST_F(ProgramsTest, CaptureRefusesWrongArguments)
 
 TEST_F(ProgramsTest, CaptureSaysWhenThePictureCannotBeWritten)
 {
-    pid_t capture = Start({SORANE_CAPTURE, "--seconds", "0.2", "--out", (folder / "no/such/folder/x.png").string()},
-                          "unwritable");
+    pid_t capture =
+        Start({SORANE_CAPTURE, "--seconds", "0.2", "--out", (folder / "no/such/folder/x.png").string()}, "unwritable");
     EXPECT_EQ(WaitFor(capture, 30s), 1);
     EXPECT_NE(Output("unwritable", ".err").find("cannot write"), std::string::npos);
 }

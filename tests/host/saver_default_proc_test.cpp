@@ -62,8 +62,8 @@ TEST_F(WakeTest, MovesOfMoreThanThreePixelsFromTheReferenceWake)
         int dx, dy;
         bool wakes;
     } moves[] = {
-        {0, 0, false}, {3, 0, false}, {0, 3, false}, {2, 1, false}, {-3, 0, false}, {-1, -2, false},
-        {2, 2, true},  {4, 0, true},  {0, -4, true}, {-2, -2, true}, {1, -3, true}, {-40, 25, true},
+        {0, 0, false}, {3, 0, false}, {0, 3, false}, {2, 1, false},  {-3, 0, false}, {-1, -2, false},
+        {2, 2, true},  {4, 0, true},  {0, -4, true}, {-2, -2, true}, {1, -3, true},  {-40, 25, true},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(testing::Message() << "moved by " << move.dx << ", " << move.dy);

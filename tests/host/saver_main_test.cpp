@@ -104,8 +104,8 @@ TEST_F(SaverMainTest, OtherFormsRunTheSettingsDialog)
         const char* commandLine;
         bool owned;
     } cases[] = {
-        {"/c", true},  {"-c", true},   {"c", true},    {"/C", true},      {"-C", true},  {"C", true},
-        {"", false},   {"/s ", false}, {" /s", false}, {"/c 1234", false}, {"/p", false}, {"ss", false},
+        {"/c", true}, {"-c", true},   {"c", true},    {"/C", true},       {"-C", true},  {"C", true},
+        {"", false},  {"/s ", false}, {" /s", false}, {"/c 1234", false}, {"/p", false}, {"ss", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("command line \"") + c.commandLine + "\"");

@@ -7,10 +7,10 @@
 
 #include "host/saver_main.h"
 #include "host/scene_context.h"
+#include "platform/kernel/module.h"
 #include "scenes/crab_battle.h"
 #include "settings/load_settings.h"
 #include "settings/resource_strings.h"
-#include "platform/kernel/module.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(SceneHostTest, CreationFillsTheContextForTheChosenScene)
     const struct {
         const char* storedScene;  // null: none stored
         short sceneId;
-        int pictures;             // slots 0 .. pictures-1 filled
+        int pictures;  // slots 0 .. pictures-1 filled
         int waves;
         int pictureWidths[3];
     } cases[] = {

@@ -23,9 +23,11 @@ using sorane::testing::TextOf;
 
 constexpr char promptClass[] = "ChangePasswordTestOwner";
 
-const ShownBox wrongOld{"パスワード変更", "古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。", true};
+const ShownBox wrongOld{"パスワード変更",
+                        "古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。", true};
 const ShownBox mismatch{"パスワード変更",
-                        "新しいパスワードと再入力した新しいパスワードが一致していません。\n\n入力し直してください。", true};
+                        "新しいパスワードと再入力した新しいパスワードが一致していません。\n\n入力し直してください。",
+                        true};
 
 HWND Item(int id)
 {
@@ -75,8 +77,8 @@ public:
         owner.hInstance = instance;
         owner.lpszClassName = promptClass;
         RegisterClass(&owner);
-        window = CreateWindow(promptClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), instance,
-                              nullptr);
+        window =
+            CreateWindow(promptClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, HWND(), HMENU(), instance, nullptr);
     }
     ~ModuleWindow()
     {
@@ -148,7 +150,8 @@ TEST_F(ChangePasswordTest, ChangingOpensTheNewFieldsOnlyWhileTheOldOneHoldsText)
 {
     StorePassword("secret");
     const std::string before = ProfileBytes();
-    const int newFields[] = {IDC_NEW_PASSWORD, IDC_NEW_PASSWORD_LABEL, IDC_CONFIRM_PASSWORD, IDC_CONFIRM_PASSWORD_LABEL};
+    const int newFields[] = {IDC_NEW_PASSWORD, IDC_NEW_PASSWORD_LABEL, IDC_CONFIRM_PASSWORD,
+                             IDC_CONFIRM_PASSWORD_LABEL};
     DialogDriver driver(backend());
     driver.Then([&] {
         for (int id : newFields)
@@ -186,15 +189,29 @@ TEST_F(ChangePasswordTest, OkChecksTheOldPasswordThenThePairAndStoresTheNewForm)
         std::vector<ShownBox> boxes;  // on OK; with one, the dialog stays until Escape
         const char* oldAfter;         // the old field after the box
         int focusAfter;
-        const char* storedAfter;      // typed form of what is stored at the end
+        const char* storedAfter;  // typed form of what is stored at the end
     } cases[] = {
         {"set, repeated in another case", "", "", "Sora", "SORA", {}, "", 0, "sora"},
         {"set, the two differ", "", "", "abc", "abd", {mismatch}, "", IDC_NEW_PASSWORD, nullptr},
         {"changed, the old one typed in another case", "secret", "SECRET", "neu", "neu", {}, "", 0, "NEU"},
-        {"a wrong old one is reported before the pair is compared", "secret", "nope", "a", "b", {wrongOld}, "",
-         IDC_OLD_PASSWORD, "secret"},
-        {"the right old one, the pair differs", "secret", "secret", "x", "y", {mismatch}, "secret",
-         IDC_NEW_PASSWORD, "secret"},
+        {"a wrong old one is reported before the pair is compared",
+         "secret",
+         "nope",
+         "a",
+         "b",
+         {wrongOld},
+         "",
+         IDC_OLD_PASSWORD,
+         "secret"},
+        {"the right old one, the pair differs",
+         "secret",
+         "secret",
+         "x",
+         "y",
+         {mismatch},
+         "secret",
+         IDC_NEW_PASSWORD,
+         "secret"},
         {"changed to the empty password", "secret", "secret", "", "", {}, "", 0, ""},
     };
     for (const auto& c : cases) {
@@ -360,7 +377,8 @@ TEST_F(ChangePasswordTest, TheDialogAsksHelpToQuitOnlyOnceItOpenedIt)
     cancelAfter({pressHelp, [&](DialogDriver& d) { d.AnswerBox(dialog, boxes)(); }});
     lstrcpy(helpFile, shipped.c_str());
     const ShownBox noMemory{"ソラネ",
-                            "ヘルプを起動するのに必要なメモリが足りません。.\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"};
+                            "ヘルプを起動するのに必要なメモリが足りません。."
+                            "\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"};
     EXPECT_EQ(boxes, std::vector<ShownBox>{noMemory});
     EXPECT_EQ(helpOpened, 0);
     EXPECT_TRUE(IsWindow(help)) << "none after help failed to open";

@@ -25,29 +25,48 @@ void ExpectAnswers(DLGPROC proc, BOOL& state, std::initializer_list<Answer> answ
 
 TEST(PromptAnswers, PromptKeepsTheActivationAndSwallowsSwitchingUnlessTheNoticeIsUp)
 {
-    ExpectAnswers(DLGGETPASSWORD, noticeShowing, {
-        {WM_SYSCOMMAND, SC_NEXTWINDOW, 0, 1}, {WM_SYSCOMMAND, SC_NEXTWINDOW, 1, 0},
-        {WM_SYSCOMMAND, SC_PREVWINDOW, 0, 1}, {WM_SYSCOMMAND, SC_PREVWINDOW, 1, 0},
-        {WM_SYSCOMMAND, SC_CLOSE, 0, 1},      {WM_SYSCOMMAND, SC_CLOSE, 1, 1},
-        {WM_SYSCOMMAND, SC_TASKLIST, 0, 1},   {WM_SYSCOMMAND, SC_TASKLIST, 1, 1},
-        {WM_SYSCOMMAND, SC_HOTKEY, 0, 1},     {WM_SYSCOMMAND, SC_HOTKEY, 1, 1},
-        {WM_SYSCOMMAND, SC_MOVE, 0, 0},       {WM_SYSCOMMAND, SC_SCREENSAVE, 0, 0},
-        {WM_NCACTIVATE, 0, 0, 1},             {WM_NCACTIVATE, 0, 1, 0},   {WM_NCACTIVATE, 1, 0, 0},
-        {WM_ACTIVATE, WA_INACTIVE, 0, 1},     {WM_ACTIVATE, WA_INACTIVE, 1, 0},
-        {WM_ACTIVATE, WA_ACTIVE, 0, 0},
-        {WM_ACTIVATEAPP, 0, 0, 1},            {WM_ACTIVATEAPP, 0, 1, 0},  {WM_ACTIVATEAPP, 1, 0, 0},
-    });
+    ExpectAnswers(DLGGETPASSWORD, noticeShowing,
+                  {
+                      {WM_SYSCOMMAND, SC_NEXTWINDOW, 0, 1},
+                      {WM_SYSCOMMAND, SC_NEXTWINDOW, 1, 0},
+                      {WM_SYSCOMMAND, SC_PREVWINDOW, 0, 1},
+                      {WM_SYSCOMMAND, SC_PREVWINDOW, 1, 0},
+                      {WM_SYSCOMMAND, SC_CLOSE, 0, 1},
+                      {WM_SYSCOMMAND, SC_CLOSE, 1, 1},
+                      {WM_SYSCOMMAND, SC_TASKLIST, 0, 1},
+                      {WM_SYSCOMMAND, SC_TASKLIST, 1, 1},
+                      {WM_SYSCOMMAND, SC_HOTKEY, 0, 1},
+                      {WM_SYSCOMMAND, SC_HOTKEY, 1, 1},
+                      {WM_SYSCOMMAND, SC_MOVE, 0, 0},
+                      {WM_SYSCOMMAND, SC_SCREENSAVE, 0, 0},
+                      {WM_NCACTIVATE, 0, 0, 1},
+                      {WM_NCACTIVATE, 0, 1, 0},
+                      {WM_NCACTIVATE, 1, 0, 0},
+                      {WM_ACTIVATE, WA_INACTIVE, 0, 1},
+                      {WM_ACTIVATE, WA_INACTIVE, 1, 0},
+                      {WM_ACTIVATE, WA_ACTIVE, 0, 0},
+                      {WM_ACTIVATEAPP, 0, 0, 1},
+                      {WM_ACTIVATEAPP, 0, 1, 0},
+                      {WM_ACTIVATEAPP, 1, 0, 0},
+                  });
 }
 
 TEST(PromptAnswers, NoticeHoldsTheActivationUntilDismissedAndLetsCloseThrough)
 {
-    ExpectAnswers(DLGINVALIDPASSWORD, noticeClosing, {
-        {WM_SYSCOMMAND, SC_NEXTWINDOW, 0, 1}, {WM_SYSCOMMAND, SC_PREVWINDOW, 0, 1},
-        {WM_SYSCOMMAND, SC_TASKLIST, 0, 1},   {WM_SYSCOMMAND, SC_HOTKEY, 0, 1},
-        {WM_SYSCOMMAND, SC_CLOSE, 0, 0},      {WM_SYSCOMMAND, SC_MOVE, 0, 0},
-        {WM_NCACTIVATE, 0, 0, 1},             {WM_NCACTIVATE, 0, 1, 0},   {WM_NCACTIVATE, 1, 0, 0},
-        {WM_ACTIVATE, WA_INACTIVE, 0, 0},     {WM_ACTIVATEAPP, 0, 0, 0},
-    });
+    ExpectAnswers(DLGINVALIDPASSWORD, noticeClosing,
+                  {
+                      {WM_SYSCOMMAND, SC_NEXTWINDOW, 0, 1},
+                      {WM_SYSCOMMAND, SC_PREVWINDOW, 0, 1},
+                      {WM_SYSCOMMAND, SC_TASKLIST, 0, 1},
+                      {WM_SYSCOMMAND, SC_HOTKEY, 0, 1},
+                      {WM_SYSCOMMAND, SC_CLOSE, 0, 0},
+                      {WM_SYSCOMMAND, SC_MOVE, 0, 0},
+                      {WM_NCACTIVATE, 0, 0, 1},
+                      {WM_NCACTIVATE, 0, 1, 0},
+                      {WM_NCACTIVATE, 1, 0, 0},
+                      {WM_ACTIVATE, WA_INACTIVE, 0, 0},
+                      {WM_ACTIVATEAPP, 0, 0, 0},
+                  });
 }
 
 }  // namespace

@@ -30,10 +30,12 @@ struct KnownForm {
 
 const KnownForm knownForms[] = {
     {"", ""},
-    {"A", "\xE5"},          // one pass: 0x41 ^ 1 = 0x40, ^ 0xA5 = 0xE5
-    {" ", "!"},             // 0x20 ^ 1 = 0x21; ^ 0xA5 = 0x84 is refused
-    {"AB", "A\xA5"},        // backward: 0xA7 ^ 2 = 0xA5, ^ 0xA5 = 0 is refused
-    {"ABC", "\xE4\xE6" "C"},  // last step 0xE4 ^ 0xE6 = 0x02 is refused
+    {"A", "\xE5"},    // one pass: 0x41 ^ 1 = 0x40, ^ 0xA5 = 0xE5
+    {" ", "!"},       // 0x20 ^ 1 = 0x21; ^ 0xA5 = 0x84 is refused
+    {"AB", "A\xA5"},  // backward: 0xA7 ^ 2 = 0xA5, ^ 0xA5 = 0 is refused
+    {"ABC",
+     "\xE4\xE6"
+     "C"},  // last step 0xE4 ^ 0xE6 = 0x02 is refused
 };
 
 TEST(ScramblePassword, GivesTheKnownForms)

@@ -33,8 +33,7 @@ private:
 
 // A 40-byte info header, a 16-entry colour table, then at `bitsAt` the 4-bit
 // colour rows and, for an icon, the 1-bit mask rows, up to the file's end.
-std::optional<Dib> DecodeDib(const std::vector<std::uint8_t>& bytes, std::size_t start, std::size_t bitsAt,
-                             bool icon) {
+std::optional<Dib> DecodeDib(const std::vector<std::uint8_t>& bytes, std::size_t start, std::size_t bitsAt, bool icon) {
     Cursor in(bytes, start);
     if (!in.Has(40) || in.Le(4) != 40) return std::nullopt;
     Dib dib;
@@ -47,8 +46,8 @@ std::optional<Dib> DecodeDib(const std::vector<std::uint8_t>& bytes, std::size_t
     in.Skip(12);
     dib.coloursUsed = in.Le(4);
     in.Skip(4);
-    if (planes != 1 || dib.bitCount != 4 || compression != 0 || dib.width <= 0 || dib.height <= 0 ||
-        dib.width > 1024 || dib.height > 1024 || (icon && storedHeight % 2 != 0)) {
+    if (planes != 1 || dib.bitCount != 4 || compression != 0 || dib.width <= 0 || dib.height <= 0 || dib.width > 1024 ||
+        dib.height > 1024 || (icon && storedHeight % 2 != 0)) {
         return std::nullopt;
     }
     if (!in.Has(64)) return std::nullopt;

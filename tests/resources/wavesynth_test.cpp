@@ -42,9 +42,9 @@ TEST(WaveSynth, RendersATonesPitchLengthAndLevel) {
 }
 
 TEST(WaveSynth, GlidesInPitchAndStartsVoicesOnTime) {
-    const auto samples = wavesynth::Render(RecipeOf(
-        "voice square start=0 length=100 from=400 to=1600\n"
-        "voice noise start=150 length=50 level=0.5\n"));
+    const auto samples =
+        wavesynth::Render(RecipeOf("voice square start=0 length=100 from=400 to=1600\n"
+                                   "voice noise start=150 length=50 level=0.5\n"));
     ASSERT_EQ(samples.size(), 4410u);
     const std::size_t quarter = 2205 / 4;
     EXPECT_GT(Crossings(samples, 3 * quarter, 4 * quarter), 2 * Crossings(samples, 0, quarter));
@@ -106,16 +106,15 @@ TEST_P(RecipeError, NamesTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, RecipeError,
-    testing::Values(
-        BadRecipe{"unknown statement", "tempo 120\n", ":1:", "unknown statement"},
-        BadRecipe{"unknown waveform", "\nvoice organ length=10 from=100\n", ":2:", "unknown waveform"},
-        BadRecipe{"unknown key", "voice sine length=10 from=100 pan=1\n", ":1:", "unknown key"},
-        BadRecipe{"not a number", "voice sine length=ten from=100\n", ":1:", "not a number"},
-        BadRecipe{"out of range", "volume 2\n", ":1:", "outside"},
-        BadRecipe{"odd sample size", "bits 12\n", ":1:", "8 or 16"},
-        BadRecipe{"voice without a length", "voice sine from=100\n", ":1:", "needs a length"},
-        BadRecipe{"tone without a pitch", "voice triangle length=10\n", ":1:", "above 0 Hz"},
-        BadRecipe{"no voice", "rate 22050\n", ":", "no voice"}));
+    testing::Values(BadRecipe{"unknown statement", "tempo 120\n", ":1:", "unknown statement"},
+                    BadRecipe{"unknown waveform", "\nvoice organ length=10 from=100\n", ":2:", "unknown waveform"},
+                    BadRecipe{"unknown key", "voice sine length=10 from=100 pan=1\n", ":1:", "unknown key"},
+                    BadRecipe{"not a number", "voice sine length=ten from=100\n", ":1:", "not a number"},
+                    BadRecipe{"out of range", "volume 2\n", ":1:", "outside"},
+                    BadRecipe{"odd sample size", "bits 12\n", ":1:", "8 or 16"},
+                    BadRecipe{"voice without a length", "voice sine from=100\n", ":1:", "needs a length"},
+                    BadRecipe{"tone without a pitch", "voice triangle length=10\n", ":1:", "above 0 Hz"},
+                    BadRecipe{"no voice", "rate 22050\n", ":", "no voice"}));
 
 }  // namespace
 }  // namespace art_test

@@ -35,9 +35,12 @@ bool FormationClearOfMargins(ClassicRand& draws)
 // The wave slot of a logged sound, told by its size; -1 another sound, -2 a stop.
 int SlotOf(const plat::HeadlessBackend::SoundEntry& sound)
 {
-    if (sound.stopped) return -2;
-    if (sound.size == launchSamples) return launchSlot;
-    if (sound.size == hitSamples) return hitSlot;
+    if (sound.stopped)
+        return -2;
+    if (sound.size == launchSamples)
+        return launchSlot;
+    if (sound.size == hitSamples)
+        return hitSlot;
     return -1;
 }
 
@@ -66,7 +69,8 @@ protected:
     {
         const auto& log = backend().soundLog();
         std::vector<int> slots;
-        for (; soundsSeen < log.size(); ++soundsSeen) slots.push_back(SlotOf(log[soundsSeen]));
+        for (; soundsSeen < log.size(); ++soundsSeen)
+            slots.push_back(SlotOf(log[soundsSeen]));
         return slots;
     }
 
@@ -90,7 +94,8 @@ TEST_P(FirstUrchin, ComesOnTheSixthTickFromItsEdgeOverFormationB)
 {
     const short edge = short(GetParam());
     unsigned seed = SeedWhere([edge](ClassicRand& draws) {
-        if (!FormationClearOfMargins(draws)) return false;
+        if (!FormationClearOfMargins(draws))
+            return false;
         draws.next();
         draws.next();
         return draws.rnd(4) + 1 == edge;
@@ -108,11 +113,13 @@ TEST_P(FirstUrchin, ComesOnTheSixthTickFromItsEdgeOverFormationB)
     EXPECT_EQ(ShownCells(PoseB), AllCellsBut(-1));
     EXPECT_EQ(ShownCells(PoseA), std::vector<int>{});
     EXPECT_EQ(screen->nonBlackCount(), 16 * cellBlockPixels);
-    for (BYTE alive : crab.cellAlive) EXPECT_EQ(alive, 0x31);
+    for (BYTE alive : crab.cellAlive)
+        EXPECT_EQ(alive, 0x31);
     for (short expected = -4; expected <= 0; ++expected) {
         EXPECT_EQ(crab.urchinState, expected);
         EXPECT_EQ(TakePlayed(), std::vector<int>{});
-        if (expected < 0) Tick();
+        if (expected < 0)
+            Tick();
     }
 
     Tick();  // the sixth
@@ -191,13 +198,16 @@ TEST_F(CrabBattleTest, UrchinArithmeticWrapsAtSixteenBits)
 
 struct HitCase {
     const char* name;
-    short x, y, dx, dy;             // where the urchin arrives, and its speed
-    std::vector<POINT> painted;     // non-black screen pixels it may meet
-    int knockedOut;                 // the cell, -1 none
+    short x, y, dx, dy;          // where the urchin arrives, and its speed
+    std::vector<POINT> painted;  // non-black screen pixels it may meet
+    int knockedOut;              // the cell, -1 none
     bool hit;
 };
 
-void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UrchinHit : public CrabBattleTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -213,16 +223,19 @@ TEST_P(UrchinHit, KnocksOutTheCellOfTheFirstNonBlackPointAndPauses)
     crab.formationWidth = crab.formationHeight = 128;
     crab.urchinWidth = crab.urchinHeight = 32;
     crab.moveCountdown = 3;
-    for (BYTE& alive : crab.cellAlive) alive = 0x31;
+    for (BYTE& alive : crab.cellAlive)
+        alive = 0x31;
     AimUrchin(c.x, c.y, c.dx, c.dy);
-    for (const POINT& p : c.painted) SetPixel(sceneContext.screenDc, p.x, p.y, RGB(255, 255, 255));
+    for (const POINT& p : c.painted)
+        SetPixel(sceneContext.screenDc, p.x, p.y, RGB(255, 255, 255));
 
     Tick();
     for (int cell = 0; cell < crabCellCount; ++cell)
         EXPECT_EQ(crab.cellAlive[cell], cell == c.knockedOut ? 0 : 0x31) << "cell " << cell;
     EXPECT_EQ(crab.urchinState, c.hit ? -5 : 1);
     EXPECT_EQ(TakePlayed(), c.hit ? std::vector<int>{hitSlot} : std::vector<int>{});
-    if (!c.hit) return;
+    if (!c.hit)
+        return;
 
     // Gone for five ticks, launched on the sixth.
     for (short expected = -4; expected <= 0; ++expected) {
@@ -256,7 +269,10 @@ struct RedrawCase {
     bool moved;  // at a new place
 };
 
-void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RedrawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HitRedraw : public CrabBattleTest, public ::testing::WithParamInterface<RedrawCase> {};
 
@@ -295,7 +311,8 @@ TEST_F(CrabBattleTest, LastHitBringsAFreshFormationOnTheNextTick)
     srand(3);
     Open();
     Tick();
-    for (int cell = 0; cell < 15; ++cell) crab.cellAlive[cell] = 0;
+    for (int cell = 0; cell < 15; ++cell)
+        crab.cellAlive[cell] = 0;
     crab.moveCountdown = 0;
     Tick();  // moves, pose A, the knocked-out cells blacked out in the picture itself
     ASSERT_EQ(ShownCells(PoseA), std::vector<int>{15});
@@ -306,12 +323,14 @@ TEST_F(CrabBattleTest, LastHitBringsAFreshFormationOnTheNextTick)
     EXPECT_EQ(screen->nonBlackCount(), 0);
 
     Tick();
-    for (BYTE alive : crab.cellAlive) EXPECT_EQ(alive, 0x31);
+    for (BYTE alive : crab.cellAlive)
+        EXPECT_EQ(alive, 0x31);
     EXPECT_EQ(crab.urchinState, -4);
     EXPECT_EQ(ShownCells(PoseB), AllCellsBut(-1));
     EXPECT_EQ(screen->nonBlackCount(), 16 * cellBlockPixels);
     // Both pictures are fresh copies: pose A holds all its creatures again.
-    for (int cell = 0; cell < crabCellCount; ++cell) EXPECT_TRUE(PictureHoldsCell(PoseA, cell)) << cell;
+    for (int cell = 0; cell < crabCellCount; ++cell)
+        EXPECT_TRUE(PictureHoldsCell(PoseA, cell)) << cell;
 }
 
 bool FormationGone(const CrabBattleState& state)
@@ -324,12 +343,18 @@ bool FormationGone(const CrabBattleState& state)
 std::vector<int> SoundsOfTick(const CrabBattleState& before, const CrabBattleState& after)
 {
     std::vector<int> expected;
-    if (FormationGone(before)) return expected;
-    if (before.urchinState == 0) expected.push_back(launchSlot);
-    if (before.urchinState < 1 || before.urchinState > 4) return expected;
-    if (before.urchinX < 0 || before.urchinX + before.urchinWidth >= W) expected.push_back(launchSlot);
-    if (before.urchinY < 0 || before.urchinY + before.urchinHeight >= H) expected.push_back(launchSlot);
-    if (after.urchinState == -5) expected.push_back(hitSlot);
+    if (FormationGone(before))
+        return expected;
+    if (before.urchinState == 0)
+        expected.push_back(launchSlot);
+    if (before.urchinState < 1 || before.urchinState > 4)
+        return expected;
+    if (before.urchinX < 0 || before.urchinX + before.urchinWidth >= W)
+        expected.push_back(launchSlot);
+    if (before.urchinY < 0 || before.urchinY + before.urchinHeight >= H)
+        expected.push_back(launchSlot);
+    if (after.urchinState == -5)
+        expected.push_back(hitSlot);
     return expected;
 }
 
@@ -344,7 +369,8 @@ TEST_F(CrabBattleTest, LaunchesAndWallsSoundOneAndHitsTheOther)
         std::vector<int> expected = SoundsOfTick(before, crab);
         ASSERT_EQ(TakePlayed(), expected) << "tick " << tick;
         hits += crab.urchinState == -5;
-        if (before.urchinState > 0) bounces += int(std::count(expected.begin(), expected.end(), launchSlot));
+        if (before.urchinState > 0)
+            bounces += int(std::count(expected.begin(), expected.end(), launchSlot));
         formations += FormationGone(before);
     }
     // The run went through every kind of sound and past whole formations.
@@ -359,7 +385,10 @@ struct SoundCase {
     bool launchData, hitData;
 };
 
-void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SoundSetting : public CrabBattleTest, public ::testing::WithParamInterface<SoundCase> {};
 
@@ -377,21 +406,25 @@ TEST_P(SoundSetting, SilencesOnlyWhatIsOffAndChangesNothingElse)
 
     screen.reset();
     Open();
-    if (!c.launchData) sceneContext.waveSlots[launchSlot].data = nullptr;
-    if (!c.hitData) sceneContext.waveSlots[hitSlot].data = nullptr;
+    if (!c.launchData)
+        sceneContext.waveSlots[launchSlot].data = nullptr;
+    if (!c.hitData)
+        sceneContext.waveSlots[hitSlot].data = nullptr;
     srand(5);
     for (int tick = 0; tick < 1500; ++tick) {
         Tick(c.soundOn);
         std::vector<int> expected;
         for (int slot : full[std::size_t(tick)])
-            if (c.soundOn != 0 && (slot == launchSlot ? c.launchData : c.hitData)) expected.push_back(slot);
+            if (c.soundOn != 0 && (slot == launchSlot ? c.launchData : c.hitData))
+                expected.push_back(slot);
         ASSERT_EQ(TakePlayed(), expected) << "tick " << tick;
     }
     EXPECT_EQ(std::memcmp(&crab, &fullEnd, sizeof crab), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SoundSetting,
-                         ::testing::Values(SoundCase{"SoundOff", 0, true, true}, SoundCase{"AnyNonzeroIsOn", -2, true, true},
+                         ::testing::Values(SoundCase{"SoundOff", 0, true, true},
+                                           SoundCase{"AnyNonzeroIsOn", -2, true, true},
                                            SoundCase{"NoLaunchSound", 1, false, true},
                                            SoundCase{"NoHitSound", 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -404,11 +437,13 @@ TEST_P(MissingPictures, DrawNothingAndPlayNothing)
     const COLORREF grey = RGB(128, 128, 128);
     screen->fill(grey);
     srand(1);
-    for (int tick = 0; tick < 40; ++tick) Tick();
+    for (int tick = 0; tick < 40; ++tick)
+        Tick();
     EXPECT_EQ(TakePlayed(), std::vector<int>{});
     int changed = 0;
     for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) changed += screen->pixel(x, y) != grey;
+        for (int x = 0; x < W; ++x)
+            changed += screen->pixel(x, y) != grey;
     EXPECT_EQ(changed, 0);
 }
 

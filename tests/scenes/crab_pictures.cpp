@@ -26,7 +26,8 @@ std::vector<unsigned char> FormationPicture(int pose)
 
 std::vector<unsigned char> UrchinPicture()
 {
-    return FourBitDib(16, 16, [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12 ? urchinColourIndex : 0; });
+    return FourBitDib(16, 16,
+                      [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12 ? urchinColourIndex : 0; });
 }
 
 }  // namespace
@@ -38,9 +39,12 @@ CrabModule::CrabModule(CrabPictureSet pictures)
         pictures_.push_back(std::move(dib));
         entries_.push_back({nullptr, 2, name, 0, pictures_.back().data(), pictures_.back().size()});
     };
-    if (pictures.formationA) add(formationPictureA, FormationPicture(PoseA));
-    if (pictures.formationB) add(formationPictureB, FormationPicture(PoseB));
-    if (pictures.urchin) add(urchinPicture, UrchinPicture());
+    if (pictures.formationA)
+        add(formationPictureA, FormationPicture(PoseA));
+    if (pictures.formationB)
+        add(formationPictureB, FormationPicture(PoseB));
+    if (pictures.urchin)
+        add(urchinPicture, UrchinPicture());
     image_ = {"SORANE", "crab battle pictures", entries_};
     instance_ = plat::LoadModuleImage(image_);
 }
@@ -67,7 +71,8 @@ std::vector<int> ShownCells(int pose)
     for (int cell = 0; cell < crabCellCount; ++cell) {
         int x = crab.formationX + 32 * (cell % 4) + 2 * poseOffset[pose] + 4;
         int y = crab.formationY + 32 * (cell / 4) + 2 * poseOffset[pose] + 4;
-        if (GetPixel(sceneContext.screenDc, x, y) == CellColour(cell)) shown.push_back(cell);
+        if (GetPixel(sceneContext.screenDc, x, y) == CellColour(cell))
+            shown.push_back(cell);
     }
     return shown;
 }
@@ -76,14 +81,16 @@ std::vector<int> AllCellsBut(int missing)
 {
     std::vector<int> cells;
     for (int cell = 0; cell < crabCellCount; ++cell)
-        if (cell != missing) cells.push_back(cell);
+        if (cell != missing)
+            cells.push_back(cell);
     return cells;
 }
 
 bool PictureHoldsCell(int slot, int cell)
 {
     HBITMAP previous = SelectObject(sceneContext.spriteDc, sceneContext.pictureSlots[slot]);
-    if (!previous) return false;
+    if (!previous)
+        return false;
     int x = 16 * (cell % 4) + poseOffset[slot] + 1;
     int y = 16 * (cell / 4) + poseOffset[slot] + 1;
     bool holds = GetPixel(sceneContext.spriteDc, x, y) == CellColour(cell);

@@ -27,7 +27,8 @@ protected:
     static bool BufferFree()
     {
         HBITMAP previous = SelectObject(sceneContext.spriteDc, sceneContext.bufferBitmap);
-        if (!previous) return false;
+        if (!previous)
+            return false;
         SelectObject(sceneContext.spriteDc, previous);
         return true;
     }
@@ -45,7 +46,10 @@ struct ScreenSize {
     int width, height;
 };
 
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const ScreenSize& s, std::ostream* os)
+{
+    *os << s.width << "x" << s.height;
+}
 
 class BurstLife : public FireworksTest, public ::testing::WithParamInterface<ScreenSize> {};
 
@@ -78,7 +82,8 @@ TEST_P(BurstLife, FollowsTheDrawsGrowsEightTicksWipesEightAndFrees)
                 EXPECT_EQ(fireworks.burstX[k], draws.rnd(size.width - 180) + 90);
                 EXPECT_EQ(fireworks.burstY[k], draws.rnd(size.height - 180) + 90);
             } else if (age < limit + 8) {
-                if (age < limit) draws.next();
+                if (age < limit)
+                    draws.next();
                 EXPECT_EQ(fireworks.burstAge[k], age + 1);
                 EXPECT_EQ(fireworks.burstLimit[k], limit);
                 EXPECT_EQ(fireworks.burstX[k], before.burstX[k]);
@@ -108,13 +113,16 @@ TEST_F(FireworksTest, LoneBurstGrowsInFreshColoursThenWipesItselfOut)
     screen.emplace(400, 400);
     const short centre = 200, firstAge = 10, limit = 18;
     // The other slots burn in step far off the screen, so that only slot 0 shows.
-    for (int k = 1; k < burstSlotCount; ++k) SetBurst(k, -20000, -20000, firstAge, limit);
+    for (int k = 1; k < burstSlotCount; ++k)
+        SetBurst(k, -20000, -20000, firstAge, limit);
     SetBurst(0, centre, centre, firstAge, limit);
     // Each growth tick draws five colours, slot 0's first; none of slot 0's is black.
     unsigned seed = SeedWhere([](ClassicRand& draws) {
         for (int tick = 0; tick < 8; ++tick) {
-            if (draws.rnd(19) == 0) return false;
-            for (int k = 1; k < burstSlotCount; ++k) draws.next();
+            if (draws.rnd(19) == 0)
+                return false;
+            for (int k = 1; k < burstSlotCount; ++k)
+                draws.next();
         }
         return true;
     });
@@ -122,7 +130,8 @@ TEST_F(FireworksTest, LoneBurstGrowsInFreshColoursThenWipesItselfOut)
     srand(seed);
     for (int tick = 1; tick <= 8; ++tick) {
         int colour = draws.rnd(19);
-        for (int k = 1; k < burstSlotCount; ++k) draws.next();
+        for (int k = 1; k < burstSlotCount; ++k)
+            draws.next();
         Tick();
         SCOPED_TRACE(::testing::Message() << "growth tick " << tick);
         // Every line of the figure starts from the centre or from a point on it.
@@ -139,7 +148,8 @@ TEST_F(FireworksTest, LoneBurstGrowsInFreshColoursThenWipesItselfOut)
     EXPECT_EQ(screen->nonBlackCount(), 0);
     EXPECT_EQ(fireworks.burstAge[0], 26);
     Tick();
-    for (int k = 0; k < burstSlotCount; ++k) EXPECT_EQ(fireworks.burstAge[k], 0);
+    for (int k = 0; k < burstSlotCount; ++k)
+        EXPECT_EQ(fireworks.burstAge[k], 0);
 }
 
 // The figure's corners as a rose of size r describes them: radius 3r sin(r θ)
@@ -166,9 +176,11 @@ TEST_P(RoseFigure, JoinsTheCornersFromTheCentreToTheLast)
     SetBurst(0, centre, centre, r, short(r + 1));
     // A visible colour, and no launch in the other slots.
     unsigned seed = SeedWhere([](ClassicRand& draws) {
-        if (draws.rnd(19) == 0) return false;
+        if (draws.rnd(19) == 0)
+            return false;
         for (int k = 1; k < burstSlotCount; ++k)
-            if (draws.rnd(10) == 8) return false;
+            if (draws.rnd(10) == 8)
+                return false;
         return true;
     });
     COLORREF colour = PaletteColour(ClassicRand(seed).rnd(19));
@@ -179,7 +191,8 @@ TEST_P(RoseFigure, JoinsTheCornersFromTheCentreToTheLast)
     // context's position stays there.
     POINT last = vertices.back();
     vertices.pop_back();
-    for (const POINT& p : vertices) EXPECT_EQ(screen->pixel(p.x, p.y), colour) << p.x << "," << p.y;
+    for (const POINT& p : vertices)
+        EXPECT_EQ(screen->pixel(p.x, p.y), colour) << p.x << "," << p.y;
     EXPECT_EQ(screen->pixel(centre, centre), colour);
     DWORD position = MoveTo(sceneContext.bufferDc, 0, 0);
     EXPECT_EQ(short(LOWORD(position)), last.x);
@@ -194,7 +207,10 @@ struct ClearCase {
     bool whiteAfterFirstTick;
 };
 
-void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClearCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BufferClear : public FireworksTest, public ::testing::WithParamInterface<ClearCase> {};
 
@@ -207,7 +223,8 @@ TEST_P(BufferClear, HappensAtTheStartOfATickWithEverySlotFree)
     // No launch on the first tick: its free slots draw once each.
     unsigned seed = SeedWhere([](ClassicRand& draws) {
         for (int k = 0; k < burstSlotCount; ++k)
-            if (draws.rnd(10) == 8) return false;
+            if (draws.rnd(10) == 8)
+                return false;
         return true;
     });
     srand(seed);

@@ -18,7 +18,8 @@ class SceneCatalogueTest : public ModuleSceneTest {};
 bool Offered(short sceneId)
 {
     for (const SceneTableRow& row : sceneTable)
-        if (row.sceneId == sceneId) return true;
+        if (row.sceneId == sceneId)
+            return true;
     return false;
 }
 
@@ -42,13 +43,16 @@ TEST_F(SceneCatalogueTest, OfferedScenesDrawAndFindTheirArt)
         if (!scene.tick)
             continue;  // its art comes with the scene
         for (LPCSTR name : scene.pictures) {
-            if (!name) continue;
+            if (!name)
+                continue;
             HBITMAP picture = LoadBitmap(instance, name);
             EXPECT_TRUE(picture) << "picture " << name;
-            if (picture) DeleteObject(picture);
+            if (picture)
+                DeleteObject(picture);
         }
         for (LPCSTR name : scene.waves) {
-            if (!name) continue;
+            if (!name)
+                continue;
             EXPECT_TRUE(FindResource(instance, name, "WAVE")) << "sound " << name;
         }
     }
@@ -65,21 +69,25 @@ TEST_F(SceneCatalogueTest, ResetStartsEverySceneOver)
         screen.emplace(width, height, instance);
         screen->loadPictures(scene.sceneId);
         srand(3);
-        for (int tick = 0; tick < 80; ++tick) scene.tick(HWND(), settings);
+        for (int tick = 0; tick < 80; ++tick)
+            scene.tick(HWND(), settings);
         std::vector<COLORREF> frame;
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) frame.push_back(screen->pixel(x, y));
+            for (int x = 0; x < width; ++x)
+                frame.push_back(screen->pixel(x, y));
         screen.reset();
         return frame;
     };
     for (const SceneCatalogueRow& scene : sceneCatalogue) {
-        if (!scene.tick) continue;
+        if (!scene.tick)
+            continue;
         SCOPED_TRACE(scene.sceneId);
         std::vector<COLORREF> first = run(scene);
         EXPECT_NE(std::count(first.begin(), first.end(), COLORREF(0)), std::ptrdiff_t(first.size())) << "it drew";
         std::vector<COLORREF> second = run(scene);
         std::size_t differing = 0;
-        for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i];
+        for (std::size_t i = 0; i < first.size(); ++i)
+            differing += first[i] != second[i];
         EXPECT_EQ(differing, 0u);
     }
 }

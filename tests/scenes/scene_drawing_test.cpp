@@ -13,7 +13,10 @@ struct FillCase {
     short x, y, width, height;
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FillBlackTest : public SceneTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -47,7 +50,8 @@ TEST_F(PlotPointTest, PointModeSetsThePixelAndStartsTheNextLineThere)
     EXPECT_EQ(screen->pixel(2, 3), red);
     PlotPoint(sceneContext.screenDc, 6, 3, 1, PS_SOLID, PALETTEINDEX(19));
     // The line covers its start and leaves out its end point.
-    for (int x = 2; x < 6; ++x) EXPECT_EQ(screen->pixel(x, 3), PaletteColour(19)) << x;
+    for (int x = 2; x < 6; ++x)
+        EXPECT_EQ(screen->pixel(x, 3), PaletteColour(19)) << x;
     EXPECT_EQ(screen->pixel(6, 3), 0u);
     EXPECT_EQ(screen->nonBlackCount(), 4);
     // The position was left at the end point.

@@ -27,7 +27,8 @@ SceneScreen::~SceneScreen()
     DeleteObject(screenBitmap_);
     DeleteDC(sceneContext.screenDc);
     for (HBITMAP picture : sceneContext.pictureSlots)
-        if (picture) DeleteObject(picture);
+        if (picture)
+            DeleteObject(picture);
     sceneContext = {};
 }
 
@@ -58,7 +59,8 @@ int SceneScreen::nonBlackCount(int left, int top, int right, int bottom) const
     int count = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (pixel(x, y) != 0) ++count;
+            if (pixel(x, y) != 0)
+                ++count;
     return count;
 }
 
@@ -66,7 +68,8 @@ unsigned SeedWhere(const std::function<bool(ClassicRand&)>& wanted)
 {
     for (unsigned seed = 1;; ++seed) {
         ClassicRand generator(seed);
-        if (wanted(generator)) return seed;
+        if (wanted(generator))
+            return seed;
     }
 }
 
@@ -93,7 +96,8 @@ void PutText(std::vector<unsigned char>& out, const char* text)
 
 COLORREF DibColour(int index)
 {
-    if (index == 0) return RGB(0, 0, 0);
+    if (index == 0)
+        return RGB(0, 0, 0);
     return RGB(BYTE(index * 16 + 15), BYTE(255 - index * 12), BYTE(index * 37 % 256));
 }
 

@@ -43,11 +43,13 @@ private:
 struct ClassicRand {
     std::uint32_t state;
     explicit ClassicRand(unsigned seed) : state(seed) {}
-    int next() {
+    int next()
+    {
         state = state * 214013u + 2531011u;
         return int((state >> 16) & 0x7FFF);
     }
-    int rnd(int n) {
+    int rnd(int n)
+    {
         int value = next();
         return n > 0 ? value % n : 0;
     }

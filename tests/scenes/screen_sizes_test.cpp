@@ -12,7 +12,10 @@ struct ScreenCase {
     int ticks;
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const ScreenCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height;
+}
 
 // Screens smaller than a scene's random ranges, and the largest one.
 class ScreenSizes : public ModuleSceneTest, public ::testing::WithParamInterface<ScreenCase> {};

@@ -32,7 +32,7 @@ TEST_F(BalloonDialogTest, OpensWithTheRecordsSpeedAndSoundAndCancelWritesNothing
         int checked;       // the radio button that shows checked
         short speedAfter;  // in the record, also after Cancel
     } cases[] = {
-        {1, 1, IDC_SLOW, 1}, {2, 0, IDC_NORMAL, 2}, {3, 1, IDC_FAST, 3},
+        {1, 1, IDC_SLOW, 1},   {2, 0, IDC_NORMAL, 2}, {3, 1, IDC_FAST, 3},
         {7, 1, IDC_NORMAL, 2}, {0, 0, IDC_NORMAL, 2}, {-1, 1, IDC_NORMAL, 2},
     };
     for (const auto& c : cases) {

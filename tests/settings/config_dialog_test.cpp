@@ -80,11 +80,31 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
         {"no profile file", {}, crab, CrabBattle, false, false, true, "\\windows\\", true},
         {"a stored beginning selects its item",
          {{sceneNameKey, "闇夜"}, {"PWProtected", "1"}, {soundKey, "0"}, {pictureDirKey, "/pics/"}},
-         fireworks, Fireworks, true, true, false, "/pics/", false},
-        {"a name of no row selects the first item", {{sceneNameKey, "Starfield"}}, crab, CrabBattle, false, false,
-         true, "\\windows\\", true},
-        {"hand-edited switches of 2 count as on", {{"PWProtected", "2"}, {soundKey, "2"}}, crab, CrabBattle, true,
-         true, true, "\\windows\\", true},
+         fireworks,
+         Fireworks,
+         true,
+         true,
+         false,
+         "/pics/",
+         false},
+        {"a name of no row selects the first item",
+         {{sceneNameKey, "Starfield"}},
+         crab,
+         CrabBattle,
+         false,
+         false,
+         true,
+         "\\windows\\",
+         true},
+        {"hand-edited switches of 2 count as on",
+         {{"PWProtected", "2"}, {soundKey, "2"}},
+         crab,
+         CrabBattle,
+         true,
+         true,
+         true,
+         "\\windows\\",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,31 +161,39 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
         std::vector<Action> actions;
         std::vector<std::string> lines;
     } cases[] = {
-        {"OK right away, no profile file", {}, {[](DialogDriver& d) { d.Key(VK_RETURN); }},
+        {"OK right away, no profile file",
+         {},
+         {[](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "0", "1", "\\windows\\")},
-        {"the fireworks chosen with Down", {}, {[](DialogDriver& d) {
+        {"the fireworks chosen with Down",
+         {},
+         {[](DialogDriver& d) {
              d.Key(VK_DOWN);
              d.Key(VK_RETURN);
          }},
          Written(fireworks, "0", "1", "\\windows\\")},
         {"the stored beginning written out in full, the stored switches kept",
          {{sceneNameKey, "闇夜"}, {"PWProtected", "1"}, {soundKey, "0"}, {pictureDirKey, "/pics/"}},
-         {[](DialogDriver& d) { d.Key(VK_RETURN); }}, Written(fireworks, "1", "0", "/pics/")},
-        {"the sound switched off with the mouse", {},
+         {[](DialogDriver& d) { d.Key(VK_RETURN); }},
+         Written(fireworks, "1", "0", "/pics/")},
+        {"the sound switched off with the mouse",
+         {},
          {[](DialogDriver& d) { d.Click(Item(IDC_SOUND)); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "0", "0", "\\windows\\")},
-        {"the sound switched off with Tab and Space", {},
+        {"the sound switched off with Tab and Space",
+         {},
          {[](DialogDriver& d) {
-             for (int i = 0; i < 3; ++i)
-                 d.Key(VK_TAB);
-             d.Key(VK_SPACE);
-         },
+              for (int i = 0; i < 3; ++i)
+                  d.Key(VK_TAB);
+              d.Key(VK_SPACE);
+          },
           [](DialogDriver& d) {
               EXPECT_EQ(GetFocus(), soundCheck);
               d.Key(VK_RETURN);
           }},
          Written(crab, "0", "0", "\\windows\\")},
-        {"protection ticked, then the scene changed: OK stores what the box shows", {},
+        {"protection ticked, then the scene changed: OK stores what the box shows",
+         {},
          {[](DialogDriver& d) { d.Click(Item(IDC_PROTECT)); },
           [](DialogDriver& d) {
               d.Key(VK_TAB);  // round to the scene list
@@ -177,10 +205,12 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
               d.Key(VK_RETURN);
           }},
          Written(fireworks, "1", "1", "\\windows\\")},
-        {"protection switched on with Alt+P", {},
+        {"protection switched on with Alt+P",
+         {},
          {[](DialogDriver& d) { d.Key('P', false, true); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "1", "1", "\\windows\\")},
-        {"the directory field does not count for the crab battle", {{pictureDirKey, "/pics/"}},
+        {"the directory field does not count for the crab battle",
+         {{pictureDirKey, "/pics/"}},
          {[](DialogDriver& d) {
              SetDlgItemText(GetActiveWindow(), IDC_PICTURE_DIR, "/elsewhere/");
              d.Key(VK_RETURN);
@@ -340,17 +370,27 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
         std::string directory;
         std::vector<ShownBox> boxes;
     } cases[] = {
-        {"an empty field is accepted", "", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
+        {"an empty field is accepted",
+         "",
+         0,
+         "",
+         {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
         {"a directory with a picture", "\\windows\\pics", 0, "\\windows\\pics\\", {}},
         {"a backslash already there", "\\windows\\pics\\", 0, "\\windows\\pics\\", {}},
         {"blanks and tabs around it dropped", " \t\\windows\\pics\\ \t", 0, "\\windows\\pics\\", {}},
         {"only blanks: as empty", "  ", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
         {"a host path", hostPics, 0, hostPics + "\\", {}},
-        {"only a text, a folder and a hidden file", "\\windows\\empty", -1, "\\windows\\empty\\",
+        {"only a text, a folder and a hidden file",
+         "\\windows\\empty",
+         -1,
+         "\\windows\\empty\\",
          {none("\\windows\\empty\\")}},
         {"no such directory", "\\windows\\nowhere", -1, "\\windows\\nowhere\\", {none("\\windows\\nowhere\\")}},
         {"ending in ソ, whose second byte is a backslash", "\\windows\\ソ", 0, "\\windows\\ソ\\", {}},
-        {"ending in 表: the pictures beside it do not count", "\\windows\\表", -1, "\\windows\\表\\",
+        {"ending in 表: the pictures beside it do not count",
+         "\\windows\\表",
+         -1,
+         "\\windows\\表\\",
          {none("\\windows\\表\\")}},
         {"255 bytes", full, 0, full + "\\", {}},
         {"longer than 255 bytes: cut", full + "\\more", 0, full + "\\", {}},

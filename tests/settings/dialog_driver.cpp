@@ -22,12 +22,18 @@ DialogDriver*& Current()
 std::string KeyText(int key, bool shift)
 {
     switch (key) {
-    case VK_BACK: return "\b";
-    case VK_TAB: return "\t";
-    case VK_RETURN: return "\r";
-    case VK_ESCAPE: return "\x1b";
-    case VK_SPACE: return " ";
-    default: break;
+    case VK_BACK:
+        return "\b";
+    case VK_TAB:
+        return "\t";
+    case VK_RETURN:
+        return "\r";
+    case VK_ESCAPE:
+        return "\x1b";
+    case VK_SPACE:
+        return " ";
+    default:
+        break;
     }
     if (key >= 'A' && key <= 'Z')
         return std::string(1, char(shift ? key : key - 'A' + 'a'));

@@ -67,37 +67,38 @@ TEST(DialogResources, AreTheDialogsOfTheSettingsAndThePassword)
         WORD number;
         plat::DialogTemplate dialog;
     } expected[] = {
-        {IDD_CHANGE_PASSWORD, Frame(modal, 12, 19, 206, 83, "パスワードの設定",
-                     {Item(IDC_OLD_PASSWORD_LABEL, "STATIC", label, 5, 6, 110, 9, "古いパスワード(&O):"),
-                      Item(IDC_OLD_PASSWORD, "EDIT", password, 118, 4, 80, 13, ""),
-                      Item(IDC_NEW_PASSWORD_LABEL, "STATIC", label, 5, 23, 110, 9, "新しいパスワード(&N):"),
-                      Item(IDC_NEW_PASSWORD, "EDIT", password, 118, 21, 80, 13, ""),
-                      Item(IDC_CONFIRM_PASSWORD_LABEL, "STATIC", label, 5, 41, 110, 9,
-                           "新しいパスワードの再入力(&R):"),
-                      Item(IDC_CONFIRM_PASSWORD, "EDIT", password, 118, 39, 80, 13, ""),
-                      Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 27, 62, 40, 14, "OK"),
-                      Item(IDC_PASSWORD_HELP, "BUTTON", push, 83, 62, 40, 14, "ﾍﾙﾌﾟ(&H)"),
-                      Item(IDCANCEL, "BUTTON", push, 139, 62, 40, 14, "ｷｬﾝｾﾙ")})},
-        {IDD_CONFIGURE, Frame(modal, 34, 32, 189, 140, "ソラネの設定",
-                     {Item(IDC_SCENE_LIST, "COMBOBOX", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 8, 6,
-                           104, 67, ""),
-                      Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 125, 6, 55, 14, "O K"),
-                      Item(IDC_BALLOON_SETTINGS, "BUTTON", push, 126, 26, 54, 14, "Balloonの設定"),
-                      Item(IDCANCEL, "BUTTON", push, 126, 46, 55, 14, "ｷｬﾝｾﾙ"),
-                      Item(IDC_SOUND, "BUTTON", check, 125, 65, 54, 10, "音を出す(&S)"),
-                      Item(-1, "STATIC", label, 8, 67, 75, 8, "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ(&D)"),
-                      Item(IDC_PICTURE_DIR, "EDIT", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 7, 78, 175, 12, ""),
-                      Item(-1, "BUTTON", BS_GROUPBOX, 5, 94, 179, 43, "パスワード オプション"),
-                      Item(IDC_SET_PASSWORD, "BUTTON", push, 98, 118, 80, 14, "ﾊﾟｽﾜｰﾄﾞの設定(&S)..."),
-                      Item(IDC_PROTECT, "BUTTON", check, 13, 105, 165, 10, "パスワードによるプロテクト(&P)")})},
+        {IDD_CHANGE_PASSWORD,
+         Frame(modal, 12, 19, 206, 83, "パスワードの設定",
+               {Item(IDC_OLD_PASSWORD_LABEL, "STATIC", label, 5, 6, 110, 9, "古いパスワード(&O):"),
+                Item(IDC_OLD_PASSWORD, "EDIT", password, 118, 4, 80, 13, ""),
+                Item(IDC_NEW_PASSWORD_LABEL, "STATIC", label, 5, 23, 110, 9, "新しいパスワード(&N):"),
+                Item(IDC_NEW_PASSWORD, "EDIT", password, 118, 21, 80, 13, ""),
+                Item(IDC_CONFIRM_PASSWORD_LABEL, "STATIC", label, 5, 41, 110, 9, "新しいパスワードの再入力(&R):"),
+                Item(IDC_CONFIRM_PASSWORD, "EDIT", password, 118, 39, 80, 13, ""),
+                Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 27, 62, 40, 14, "OK"),
+                Item(IDC_PASSWORD_HELP, "BUTTON", push, 83, 62, 40, 14, "ﾍﾙﾌﾟ(&H)"),
+                Item(IDCANCEL, "BUTTON", push, 139, 62, 40, 14, "ｷｬﾝｾﾙ")})},
+        {IDD_CONFIGURE,
+         Frame(modal, 34, 32, 189, 140, "ソラネの設定",
+               {Item(IDC_SCENE_LIST, "COMBOBOX", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 8, 6, 104, 67,
+                     ""),
+                Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 125, 6, 55, 14, "O K"),
+                Item(IDC_BALLOON_SETTINGS, "BUTTON", push, 126, 26, 54, 14, "Balloonの設定"),
+                Item(IDCANCEL, "BUTTON", push, 126, 46, 55, 14, "ｷｬﾝｾﾙ"),
+                Item(IDC_SOUND, "BUTTON", check, 125, 65, 54, 10, "音を出す(&S)"),
+                Item(-1, "STATIC", label, 8, 67, 75, 8, "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ(&D)"),
+                Item(IDC_PICTURE_DIR, "EDIT", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 7, 78, 175, 12, ""),
+                Item(-1, "BUTTON", BS_GROUPBOX, 5, 94, 179, 43, "パスワード オプション"),
+                Item(IDC_SET_PASSWORD, "BUTTON", push, 98, 118, 80, 14, "ﾊﾟｽﾜｰﾄﾞの設定(&S)..."),
+                Item(IDC_PROTECT, "BUTTON", check, 13, 105, 165, 10, "パスワードによるプロテクト(&P)")})},
         {IDD_BALLOON_SETTINGS, Frame(modal | DS_SYSMODAL, 10, 10, 177, 66, "Balloonの設定",
-                     {Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 108, 6, 55, 14, "OK"),
-                      Item(IDCANCEL, "BUTTON", push, 109, 25, 55, 14, "ｷｬﾝｾﾙ"),
-                      Item(-1, "BUTTON", BS_GROUPBOX, 7, 7, 88, 52, "Balloonのｽﾋﾟｰﾄﾞ(&M)"),
-                      Item(IDC_SLOW, "BUTTON", BS_AUTORADIOBUTTON, 32, 19, 35, 10, "遅い"),
-                      Item(IDC_NORMAL, "BUTTON", BS_AUTORADIOBUTTON, 32, 31, 35, 10, "普通"),
-                      Item(IDC_FAST, "BUTTON", BS_AUTORADIOBUTTON, 32, 45, 35, 10, "速い"),
-                      Item(IDC_BURST_SOUND, "BUTTON", check, 106, 47, 62, 10, "こわれる音(&S)")})},
+                                     {Item(IDOK, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 108, 6, 55, 14, "OK"),
+                                      Item(IDCANCEL, "BUTTON", push, 109, 25, 55, 14, "ｷｬﾝｾﾙ"),
+                                      Item(-1, "BUTTON", BS_GROUPBOX, 7, 7, 88, 52, "Balloonのｽﾋﾟｰﾄﾞ(&M)"),
+                                      Item(IDC_SLOW, "BUTTON", BS_AUTORADIOBUTTON, 32, 19, 35, 10, "遅い"),
+                                      Item(IDC_NORMAL, "BUTTON", BS_AUTORADIOBUTTON, 32, 31, 35, 10, "普通"),
+                                      Item(IDC_FAST, "BUTTON", BS_AUTORADIOBUTTON, 32, 45, 35, 10, "速い"),
+                                      Item(IDC_BURST_SOUND, "BUTTON", check, 106, 47, 62, 10, "こわれる音(&S)")})},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.number);
@@ -125,8 +126,10 @@ TEST(DialogResources, TheModuleCarriesItsStringsAndDialogsUnderTheirNumbers)
     for (const plat::ResourceEntry& entry : kSoraneModule.resources) {
         if (entry.typeName || entry.name)
             continue;
-        if (entry.typeId == 6) strings.insert(entry.nameId);
-        if (entry.typeId == 5) dialogs.insert(entry.nameId);
+        if (entry.typeId == 6)
+            strings.insert(entry.nameId);
+        if (entry.typeId == 5)
+            dialogs.insert(entry.nameId);
     }
     EXPECT_EQ(strings, (std::set<WORD>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009}));
     EXPECT_EQ(dialogs, (std::set<WORD>{2000, 2001, 2002, 2003, 2005}));

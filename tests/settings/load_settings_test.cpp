@@ -53,23 +53,32 @@ std::vector<ProfileCase> ProfileCases()
     const std::string longText(300, 'n');
     return {
         {.what = "no profile file: every default"},
-        {.what = "fireworks stored", .stored = {{sceneNameKey, "闇夜のうちあげ花火"}}, .sceneId = Fireworks,
+        {.what = "fireworks stored",
+         .stored = {{sceneNameKey, "闇夜のうちあげ花火"}},
+         .sceneId = Fireworks,
          .sceneName = "闇夜のうちあげ花火"},
         {.what = "a prefix matches no row exactly", .stored = {{sceneNameKey, "闇夜"}}, .sceneName = "闇夜"},
-        {.what = "a foreign name runs row 0 and is kept", .stored = {{sceneNameKey, "Starfield"}},
+        {.what = "a foreign name runs row 0 and is kept",
+         .stored = {{sceneNameKey, "Starfield"}},
          .sceneName = "Starfield"},
         {.what = "blanks and tabs around keys and values are not part of them",
          .handEdited = std::string("[ScreenSaver.Bomb]\r\n") + sceneNameKey + " = 闇夜のうちあげ花火 \r\n\t" +
                        soundKey + "\t=\t0\t\r\n  PWProtected  =1\r\n" + pictureDirKey +
                        " =  /home/me/My Pictures/  \r\n",
-         .sceneId = Fireworks, .sceneName = "闇夜のうちあげ花火", .soundOn = 0, .passwordProtected = 1,
+         .sceneId = Fireworks,
+         .sceneName = "闇夜のうちあげ花火",
+         .soundOn = 0,
+         .passwordProtected = 1,
          .pictureDir = "/home/me/My Pictures/"},
         {.what = "switches and directory stored",
          .stored = {{soundKey, "0"}, {"PWProtected", "1"}, {pictureDirKey, "/home/me/Pictures/"}},
-         .soundOn = 0, .passwordProtected = 1, .pictureDir = "/home/me/Pictures/"},
+         .soundOn = 0,
+         .passwordProtected = 1,
+         .pictureDir = "/home/me/Pictures/"},
         {.what = "texts longer than 255 bytes are cut",
          .stored = {{sceneNameKey, longText}, {pictureDirKey, longText}},
-         .sceneName = longText.substr(0, 255), .pictureDir = longText.substr(0, 255)},
+         .sceneName = longText.substr(0, 255),
+         .pictureDir = longText.substr(0, 255)},
         {.what = "the balloon speed is read only for scene 2", .stored = {{balloonSpeedKey, "3"}}},
     };
 }

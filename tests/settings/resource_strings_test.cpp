@@ -29,7 +29,8 @@ TEST_F(ResourceStringsTest, FillsEveryBufferWithItsText)
         {wrongOldPasswordText, sizeof wrongOldPasswordText,
          "古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。"},
         {helpMemoryText, sizeof helpMemoryText,
-         "ヘルプを起動するのに必要なメモリが足りません。.\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"},
+         "ヘルプを起動するのに必要なメモリが足りません。."
+         "\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"},
         {helpFile, sizeof helpFile, "control.hlp"},
         {settingsSection, sizeof settingsSection, "ScreenSaver.Bomb"},
     };

@@ -25,8 +25,8 @@ protected:
         plat::dialogs::EnsureControlClasses();
         dialog = CreateWindow("SceneListTestDialog", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(),
                               instance(), nullptr);
-        CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 10, 10, 208,
-                     134, dialog, HMENU(WORD(IDC_SCENE_LIST)), instance(), nullptr);
+        CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 10, 10, 208, 134,
+                     dialog, HMENU(WORD(IDC_SCENE_LIST)), instance(), nullptr);
         settings.sceneId = 77;
         settings.tickInterval = 77;
         settings.balloonSpeed = 77;
@@ -60,10 +60,8 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         const char* stored;  // null: no profile
         const char* selected;
     } cases[] = {
-        {nullptr, "カニとり合戦"},
-        {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
-        {"闇夜", "闇夜のうちあげ花火"},
-        {"カニ", "カニとり合戦"},
+        {nullptr, "カニとり合戦"},      {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
+        {"闇夜", "闇夜のうちあげ花火"}, {"カニ", "カニとり合戦"},
         {"Starfield", "カニとり合戦"},
     };
     for (const auto& c : cases) {

@@ -47,7 +47,8 @@ std::vector<UINT> RecordingWindows::messagesTo(HWND window, std::vector<UINT> on
 
 std::vector<Received> RecordingWindows::all(UINT message) const {
     std::vector<Received> out;
-    std::copy_if(log.begin(), log.end(), std::back_inserter(out), [&](const Received& r) { return r.message == message; });
+    std::copy_if(log.begin(), log.end(), std::back_inserter(out),
+                 [&](const Received& r) { return r.message == message; });
     return out;
 }
 

@@ -28,8 +28,8 @@ public:
     RecordingWindows(const RecordingWindows&) = delete;
     RecordingWindows& operator=(const RecordingWindows&) = delete;
 
-    HWND create(DWORD style, int x, int y, int width, int height, HWND parent = HWND(), DWORD exStyle = 0,
-                WORD id = 0, LPCSTR title = "");
+    HWND create(DWORD style, int x, int y, int width, int height, HWND parent = HWND(), DWORD exStyle = 0, WORD id = 0,
+                LPCSTR title = "");
 
     Handler handler;
     std::vector<Received> log;

@@ -78,9 +78,7 @@ TEST_F(CompiledScript, BitmapsHoldTheFileWithoutItsFileHeader) {
     EXPECT_EQ(Bytes(MAKEINTRESOURCE(42), RT_BITMAP), body);
 }
 
-TEST_F(CompiledScript, CustomTypeHoldsTheWholeFile) {
-    EXPECT_EQ(Bytes("ﾊﾞｰﾝ", "wave"), FixtureBytes("tiny.wav"));
-}
+TEST_F(CompiledScript, CustomTypeHoldsTheWholeFile) { EXPECT_EQ(Bytes("ﾊﾞｰﾝ", "wave"), FixtureBytes("tiny.wav")); }
 
 TEST_F(CompiledScript, IconGroupNamesEachImageByNumber) {
     auto bytes = Bytes("ｶﾆ", RT_GROUP_ICON);
@@ -89,7 +87,9 @@ TEST_F(CompiledScript, IconGroupNamesEachImageByNumber) {
     ASSERT_TRUE(group);
     ASSERT_EQ(group->size(), 2u);
     const auto file = FixtureBytes("tiny.ico");
-    auto le = [&](std::size_t at) { return DWORD(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24); };
+    auto le = [&](std::size_t at) {
+        return DWORD(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24);
+    };
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const plat::IconGroupEntry& entry = (*group)[i];
@@ -114,7 +114,8 @@ TEST_F(CompiledScript, DialogWithEveryControlKind) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->style, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
     EXPECT_EQ(dialog->exStyle, 0u);
-    EXPECT_EQ(std::vector<short>({dialog->x, dialog->y, dialog->cx, dialog->cy}), std::vector<short>({34, 32, 189, 140}));
+    EXPECT_EQ(std::vector<short>({dialog->x, dialog->y, dialog->cx, dialog->cy}),
+              std::vector<short>({34, 32, 189, 140}));
     EXPECT_EQ(dialog->caption, "ソラネの設定");
     EXPECT_EQ(dialog->pointSize, 8);
     EXPECT_EQ(dialog->faceName, "System");

@@ -27,7 +27,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
 
     RunResult Compile(const std::string& script, const std::string& options = "") {
         Write("bad.rc", script);
@@ -67,7 +69,8 @@ const BadScript kBadScripts[] = {
     {"defined twice", "STRINGTABLE { 1, \"a\" }\nSTRINGTABLE {\n 1, \"b\" }\n", 3, "defined twice"},
     {"names ignore case", "abc WAVE \"tiny.wav\"\nABC wave \"tiny.wav\"\n", 2, "defined twice"},
     // ｶﾆ in UTF-8: the message shows the name as the script wrote it
-    {"name shown as written", "\"\xEF\xBD\xB6\xEF\xBE\x86\" WAVE \"tiny.wav\"\n\"\xEF\xBD\xB6\xEF\xBE\x86\" WAVE \"tiny.wav\"\n", 2,
+    {"name shown as written",
+     "\"\xEF\xBD\xB6\xEF\xBE\x86\" WAVE \"tiny.wav\"\n\"\xEF\xBD\xB6\xEF\xBE\x86\" WAVE \"tiny.wav\"\n", 2,
      "resource \"\xEF\xBD\xB6\xEF\xBE\x86\" of type \"WAVE\" is defined twice"},
     {"missing #endif", "#ifdef X\nSTRINGTABLE { 1, \"a\" }\n", 3, "#endif missing"},
     {"#else alone", "\n#else\n", 2, "without #ifdef"},

@@ -66,7 +66,8 @@ std::string Usage()
             shortNames += std::string(scene.shortName) + ", ";
     }
     return "usage: sorane-capture [--scene NAME] [--seconds S] [--size WxH] --out FILE.png\n"
-           "  NAME: " + shortNames + "or a scene's name as the settings list it\n";
+           "  NAME: " +
+           shortNames + "or a scene's name as the settings list it\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)

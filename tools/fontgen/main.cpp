@@ -5,9 +5,9 @@
 //   sorane_fontgen unifont_jp.hex out.cpp
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,7 +106,8 @@ std::string Source(const Glyphs& glyphs) {
     }
     out << "const std::size_t kFullWidthCount = " << codes.size() << ";\n\n";
     out << "const std::uint16_t kFullWidthCodes[] = {";
-    for (std::size_t i = 0; i < codes.size(); ++i) out << (i % 16 == 0 ? "\n" : "") << "0x" << std::hex << codes[i] << std::dec << ",";
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        out << (i % 16 == 0 ? "\n" : "") << "0x" << std::hex << codes[i] << std::dec << ",";
     out << "\n};\n\nconst unsigned char kFullWidthGlyphs[][32] = {\n";
     for (const auto& cell : cells) Bytes(out, cell);
     out << "};\n\n}  // namespace plat::text::font_data\n";

@@ -37,11 +37,11 @@ void InfoHeader(Bytes& out, const Picture& picture, int rowsStored, std::uint32_
     out.U32(kInfoHeaderSize);
     out.U32(static_cast<std::uint32_t>(picture.width));
     out.U32(static_cast<std::uint32_t>(rowsStored));
-    out.U16(1);   // planes
-    out.U16(4);   // bits per pixel
-    out.U32(0);   // uncompressed
+    out.U16(1);  // planes
+    out.U16(4);  // bits per pixel
+    out.U32(0);  // uncompressed
     out.U32(imageSize);
-    out.U32(0);   // no preferred resolution
+    out.U32(0);  // no preferred resolution
     out.U32(0);
     out.U32(16);  // colours used
     out.U32(0);   // all of them important

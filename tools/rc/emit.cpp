@@ -41,7 +41,8 @@ std::string ByteArray(const std::string& name, const std::vector<unsigned char>&
 }  // namespace
 
 std::string EmitSource(const std::vector<Resource>& resources, const ModuleText& module) {
-    std::string out = "// Made by the resource compiler from " + module.script + "; do not edit.\n"
+    std::string out = "// Made by the resource compiler from " + module.script +
+                      "; do not edit.\n"
                       "#include \"platform/kernel/module.h\"\n\nnamespace {\n\n";
     std::string entries;
     for (std::size_t i = 0; i < resources.size(); ++i) {
@@ -66,9 +67,11 @@ std::string EmitSource(const std::vector<Resource>& resources, const ModuleText&
 }
 
 std::string EmitHeader(const ModuleText& module) {
-    return "// Made by the resource compiler from " + module.script + "; do not edit.\n"
+    return "// Made by the resource compiler from " + module.script +
+           "; do not edit.\n"
            "#pragma once\n\n#include \"platform/kernel/module.h\"\n\n"
-           "extern const plat::ModuleImage " + module.symbol + ";\n";
+           "extern const plat::ModuleImage " +
+           module.symbol + ";\n";
 }
 
 }  // namespace rc

@@ -24,8 +24,14 @@ std::optional<std::vector<IconImage>> ParseIconFile(const std::vector<unsigned c
         const std::size_t size = Le(file, e + 8, 4), offset = Le(file, e + 12, 4);
         if (size == 0 || offset > file.size() || size > file.size() - offset) return std::nullopt;
         IconImage& image = images[i];
-        image.entry = {file[e], file[e + 1], file[e + 2], file[e + 3], std::uint16_t(Le(file, e + 4, 2)),
-                       std::uint16_t(Le(file, e + 6, 2)), std::uint32_t(size), 0};
+        image.entry = {file[e],
+                       file[e + 1],
+                       file[e + 2],
+                       file[e + 3],
+                       std::uint16_t(Le(file, e + 4, 2)),
+                       std::uint16_t(Le(file, e + 6, 2)),
+                       std::uint32_t(size),
+                       0};
         image.data.assign(file.begin() + long(offset), file.begin() + long(offset + size));
     }
     return images;

@@ -212,16 +212,15 @@ Token Lexer::lexNumber(Source& src, Location where) {
     t.where = where;
     std::size_t digits = 0;
     for (; src.pos < s.size(); ++src.pos, ++digits) {
-        int d = std::isdigit((unsigned char)s[src.pos]) ? s[src.pos] - '0'
+        int d = std::isdigit((unsigned char)s[src.pos])                    ? s[src.pos] - '0'
                 : (base == 16 && std::isxdigit((unsigned char)s[src.pos])) ? Fold(s[src.pos]) - 'A' + 10
-                                                                            : -1;
+                                                                           : -1;
         if (d < 0) break;
         t.number = t.number * base + d;
         if (t.number > 0xFFFFFFFFLL) throw CompileError(where, "number too large");
     }
     while (src.pos < s.size() && std::string("uUlL").find(s[src.pos]) != std::string::npos) ++src.pos;
-    if (digits == 0 || (src.pos < s.size() && IsIdentChar(s[src.pos])))
-        throw CompileError(where, "malformed number");
+    if (digits == 0 || (src.pos < s.size() && IsIdentChar(s[src.pos]))) throw CompileError(where, "malformed number");
     return t;
 }
 
@@ -272,7 +271,8 @@ void Lexer::directive(Source& src) {
         return conditional(src, word, rest, where);
     if (!src.active() || word == "pragma") return;
     if (word == "include") {
-        if (rest.size() < 2 || !((rest.front() == '"' && rest.back() == '"') || (rest.front() == '<' && rest.back() == '>')))
+        if (rest.size() < 2 ||
+            !((rest.front() == '"' && rest.back() == '"') || (rest.front() == '<' && rest.back() == '>')))
             throw CompileError(where, "#include needs a \"file\"");
         open(findFile(rest.substr(1, rest.size() - 2), where), where);
         return;

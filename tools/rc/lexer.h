@@ -24,7 +24,7 @@ struct Token {
     long long number = 0;  // a number's value
     char punct = 0;        // one of { } , | ( ) + - ~  (BEGIN and END read as { and })
     Location where;
-    int expansion = 0;     // how deep in #define replacements the token came from
+    int expansion = 0;  // how deep in #define replacements the token came from
 
     bool is(char c) const { return kind == TokenKind::Punct && punct == c; }
     bool isWord(const char* word) const;  // an identifier equal to `word`, ignoring ASCII case

@@ -43,19 +43,32 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) Usage(arg + " needs a value");
             return argv[++i];
         };
-        if (arg == "-o") o.output = value();
-        else if (arg == "--header") o.header = value();
-        else if (arg == "--depfile") o.depfile = value();
-        else if (arg == "--symbol") o.module.symbol = value();
-        else if (arg == "-I") o.includeDirs.emplace_back(value());
-        else if (arg.starts_with("-I") && arg.size() > 2) o.includeDirs.emplace_back(arg.substr(2));
-        else if (arg == "-D") o.defines.emplace_back(value());
-        else if (arg.starts_with("-D") && arg.size() > 2) o.defines.emplace_back(arg.substr(2));
-        else if (arg == "--module-name") o.module.moduleName = OptionText("--module-name", value());
-        else if (arg == "--description") o.module.description = OptionText("--description", value());
-        else if (arg.starts_with("-")) Usage("unknown option " + arg);
-        else if (o.script.empty()) o.script = arg;
-        else Usage("more than one script");
+        if (arg == "-o")
+            o.output = value();
+        else if (arg == "--header")
+            o.header = value();
+        else if (arg == "--depfile")
+            o.depfile = value();
+        else if (arg == "--symbol")
+            o.module.symbol = value();
+        else if (arg == "-I")
+            o.includeDirs.emplace_back(value());
+        else if (arg.starts_with("-I") && arg.size() > 2)
+            o.includeDirs.emplace_back(arg.substr(2));
+        else if (arg == "-D")
+            o.defines.emplace_back(value());
+        else if (arg.starts_with("-D") && arg.size() > 2)
+            o.defines.emplace_back(arg.substr(2));
+        else if (arg == "--module-name")
+            o.module.moduleName = OptionText("--module-name", value());
+        else if (arg == "--description")
+            o.module.description = OptionText("--description", value());
+        else if (arg.starts_with("-"))
+            Usage("unknown option " + arg);
+        else if (o.script.empty())
+            o.script = arg;
+        else
+            Usage("more than one script");
     }
     if (o.script.empty() || o.output.empty() || o.module.symbol.empty()) Usage("script, -o and --symbol are needed");
     o.module.script = o.script.filename().string();

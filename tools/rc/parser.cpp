@@ -165,8 +165,8 @@ private:
     void add(Resource r) {
         for (const Resource& old : out_)
             if (old.type.sameAs(r.type) && old.name.sameAs(r.name))
-                throw CompileError(r.where, "resource " + r.name.describe() + " of type " + r.type.describe() +
-                                                " is defined twice");
+                throw CompileError(
+                    r.where, "resource " + r.name.describe() + " of type " + r.type.describe() + " is defined twice");
         out_.push_back(std::move(r));
     }
 
@@ -184,12 +184,16 @@ private:
         if (type.isWord("STRINGTABLE") || type.is('{') || type.kind == TokenKind::End)
             throw CompileError(type.where, "expected a resource type after the name");
         ResourceName typeName;
-        if (type.isWord("BITMAP")) typeName.id = kTypeBitmap;
-        else if (type.isWord("ICON")) typeName.id = kTypeGroupIcon;
-        else if (type.kind == TokenKind::Number) typeName.id = std::uint16_t(type.number);
+        if (type.isWord("BITMAP"))
+            typeName.id = kTypeBitmap;
+        else if (type.isWord("ICON"))
+            typeName.id = kTypeGroupIcon;
+        else if (type.kind == TokenKind::Number)
+            typeName.id = std::uint16_t(type.number);
         else if (type.kind == TokenKind::Identifier || type.kind == TokenKind::String)
             typeName = {UpperAscii(cp932(type)), 0, type.text};
-        else throw CompileError(type.where, "expected a resource type");
+        else
+            throw CompileError(type.where, "expected a resource type");
         Token file = expect(TokenKind::String, "a file name in quotes");
         auto path = lex_.findFile(file.text, file.where);
         lex_.noteFileRead(path);
@@ -213,7 +217,8 @@ private:
         for (IconImage& image : *images) {
             image.entry.id = nextIconId_++;
             group.push_back(image.entry);
-            add({ResourceName::Number(kTypeIcon), ResourceName::Number(image.entry.id), std::move(image.data), file.where});
+            add({ResourceName::Number(kTypeIcon), ResourceName::Number(image.entry.id), std::move(image.data),
+                 file.where});
         }
         add({ResourceName::Number(kTypeGroupIcon), groupName, plat::SerializeIconGroup(group), file.where});
     }

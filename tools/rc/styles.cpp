@@ -6,6 +6,8 @@ namespace rc {
 
 namespace {
 
+// A table laid out by hand.
+// clang-format off
 constexpr std::pair<std::string_view, std::uint32_t> kStyles[] = {
     // Windows
     {"WS_OVERLAPPED", 0x00000000}, {"WS_POPUP", 0x80000000}, {"WS_CHILD", 0x40000000},
@@ -45,6 +47,7 @@ constexpr std::pair<std::string_view, std::uint32_t> kStyles[] = {
     // The dialog manager's command numbers, for the ids of OK and Cancel
     {"IDOK", 1}, {"IDCANCEL", 2},
 };
+// clang-format on
 
 }  // namespace
 

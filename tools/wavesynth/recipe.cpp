@@ -85,19 +85,33 @@ private:
             if (equals == std::string::npos) Fail("\"" + pair + "\" is not key=value");
             const std::string key = pair.substr(0, equals);
             const std::string_view value = std::string_view(pair).substr(equals + 1);
-            if (key == "start") voice.start = Number(value, 0, 10000);
-            else if (key == "length") voice.length = Number(value, 1, 10000);
-            else if (key == "from") voice.from = Number(value, 0, 20000);
-            else if (key == "to") { voice.to = Number(value, 0, 20000); toGiven = true; }
-            else if (key == "level") voice.level = Number(value, 0, 1);
-            else if (key == "attack") voice.attack = Number(value, 0, 10000);
-            else if (key == "decay") voice.decay = Number(value, 0, 10000);
-            else if (key == "release") voice.release = Number(value, 0, 10000);
-            else if (key == "cutoff") voice.cutoff = Number(value, 0, 20000);
-            else if (key == "wobble") voice.wobble = Number(value, 0, 1000);
-            else if (key == "depth") voice.depth = Number(value, 0, 0.9);
-            else if (key == "seed") voice.seed = static_cast<std::uint32_t>(Number(value, 0, 4294967295.0));
-            else Fail("unknown key \"" + key + "\"");
+            if (key == "start")
+                voice.start = Number(value, 0, 10000);
+            else if (key == "length")
+                voice.length = Number(value, 1, 10000);
+            else if (key == "from")
+                voice.from = Number(value, 0, 20000);
+            else if (key == "to") {
+                voice.to = Number(value, 0, 20000);
+                toGiven = true;
+            } else if (key == "level")
+                voice.level = Number(value, 0, 1);
+            else if (key == "attack")
+                voice.attack = Number(value, 0, 10000);
+            else if (key == "decay")
+                voice.decay = Number(value, 0, 10000);
+            else if (key == "release")
+                voice.release = Number(value, 0, 10000);
+            else if (key == "cutoff")
+                voice.cutoff = Number(value, 0, 20000);
+            else if (key == "wobble")
+                voice.wobble = Number(value, 0, 1000);
+            else if (key == "depth")
+                voice.depth = Number(value, 0, 0.9);
+            else if (key == "seed")
+                voice.seed = static_cast<std::uint32_t>(Number(value, 0, 4294967295.0));
+            else
+                Fail("unknown key \"" + key + "\"");
         }
         if (voice.length == 0) Fail("voice needs a length");
         if (!toGiven) voice.to = voice.from;

@@ -10,11 +10,14 @@ struct Punctuation {
     char plain, shifted;
     int vk;
 };
+// A table laid out by hand.
+// clang-format off
 constexpr Punctuation kPunctuation[] = {
     {';', ':', VK_OEM_1},      {'=', '+', VK_OEM_PLUS},   {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
     {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},      {'`', '~', VK_OEM_3},     {'[', '{', VK_OEM_4},
     {'\\', '|', VK_OEM_5},     {']', '}', VK_OEM_6},      {'\'', '"', VK_OEM_7},
 };
+// clang-format on
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
 struct Fixed {
@@ -22,6 +25,8 @@ struct Fixed {
     int vk;
     const char* text;
 };
+// A table laid out by hand.
+// clang-format off
 constexpr Fixed kFixed[] = {
     {SDLK_RETURN, VK_RETURN, "\r"}, {SDLK_KP_ENTER, VK_RETURN, "\r"}, {SDLK_BACKSPACE, VK_BACK, "\b"},
     {SDLK_TAB, VK_TAB, "\t"},       {SDLK_ESCAPE, VK_ESCAPE, "\x1b"}, {SDLK_SPACE, VK_SPACE, " "},
@@ -36,6 +41,7 @@ constexpr Fixed kFixed[] = {
     {SDLK_KP_MULTIPLY, VK_MULTIPLY, "*"}, {SDLK_KP_PLUS, VK_ADD, "+"}, {SDLK_KP_MINUS, VK_SUBTRACT, "-"},
     {SDLK_KP_DIVIDE, VK_DIVIDE, "/"},
 };
+// clang-format on
 
 // Keypad keys: with Num Lock they type digits, without it they move.
 struct Keypad {
@@ -45,11 +51,11 @@ struct Keypad {
     int moveVk;
 };
 constexpr Keypad kKeypad[] = {
-    {SDLK_KP_0, VK_NUMPAD0 + 0, '0', VK_INSERT}, {SDLK_KP_1, VK_NUMPAD0 + 1, '1', VK_END},
-    {SDLK_KP_2, VK_NUMPAD0 + 2, '2', VK_DOWN},   {SDLK_KP_3, VK_NUMPAD0 + 3, '3', VK_NEXT},
-    {SDLK_KP_4, VK_NUMPAD0 + 4, '4', VK_LEFT},   {SDLK_KP_5, VK_NUMPAD0 + 5, '5', kUnmappedKey},
-    {SDLK_KP_6, VK_NUMPAD0 + 6, '6', VK_RIGHT},  {SDLK_KP_7, VK_NUMPAD0 + 7, '7', VK_HOME},
-    {SDLK_KP_8, VK_NUMPAD0 + 8, '8', VK_UP},     {SDLK_KP_9, VK_NUMPAD0 + 9, '9', VK_PRIOR},
+    {SDLK_KP_0, VK_NUMPAD0 + 0, '0', VK_INSERT},  {SDLK_KP_1, VK_NUMPAD0 + 1, '1', VK_END},
+    {SDLK_KP_2, VK_NUMPAD0 + 2, '2', VK_DOWN},    {SDLK_KP_3, VK_NUMPAD0 + 3, '3', VK_NEXT},
+    {SDLK_KP_4, VK_NUMPAD0 + 4, '4', VK_LEFT},    {SDLK_KP_5, VK_NUMPAD0 + 5, '5', kUnmappedKey},
+    {SDLK_KP_6, VK_NUMPAD0 + 6, '6', VK_RIGHT},   {SDLK_KP_7, VK_NUMPAD0 + 7, '7', VK_HOME},
+    {SDLK_KP_8, VK_NUMPAD0 + 8, '8', VK_UP},      {SDLK_KP_9, VK_NUMPAD0 + 9, '9', VK_PRIOR},
     {SDLK_KP_PERIOD, VK_DECIMAL, '.', VK_DELETE},
 };
 

@@ -44,7 +44,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const ScaleForMonitor& scaleFor, st
     std::vector<PixelRect> monitors;
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
         SDL_Rect r;
-        if (SDL_GetDisplayBounds(i, &r) == 0 && r.w > 0 && r.h > 0) monitors.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+        if (SDL_GetDisplayBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            monitors.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
     }
     if (monitors.empty()) {
         error = "the display has no monitor";
@@ -174,8 +175,8 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
     bool reordered = views.size() != desktop_.size();
     for (std::size_t i = 0; i < views.size(); ++i) {
         const TopLevelView& view = views[i];
-        const auto old = std::find_if(desktop_.begin(), desktop_.end(),
-                                      [&](const Desktop& d) { return d.window == view.window; });
+        const auto old =
+            std::find_if(desktop_.begin(), desktop_.end(), [&](const Desktop& d) { return d.window == view.window; });
         Desktop d{view.window, nullptr};
         if (old != desktop_.end()) {
             d.sdl = std::move(old->sdl);

@@ -43,43 +43,34 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
 
 void SdlBackend::translate(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        emit(Event(InputEvent::Kind::DisplayLost));
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        translateKey(e.key);
-        break;
-    case SDL_TEXTINPUT: {
-        if (!textInput_) break;
-        if (keyText_ == e.text.text) {
-            keyText_.clear();  // already typed by the key press
+        case SDL_QUIT: emit(Event(InputEvent::Kind::DisplayLost)); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: translateKey(e.key); break;
+        case SDL_TEXTINPUT: {
+            if (!textInput_) break;
+            if (keyText_ == e.text.text) {
+                keyText_.clear();  // already typed by the key press
+                break;
+            }
+            InputEvent typed = Event(InputEvent::Kind::Text);
+            typed.text = e.text.text;
+            emit(std::move(typed));
             break;
         }
-        InputEvent typed = Event(InputEvent::Kind::Text);
-        typed.text = e.text.text;
-        emit(std::move(typed));
-        break;
-    }
-    case SDL_MOUSEMOTION:
-        pointer(InputEvent::Kind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y, 0);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                           : e.button.button == SDL_BUTTON_RIGHT ? 1
-                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                  : -1;
-        if (button < 0) break;
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp,
-                e.button.windowID, e.button.x, e.button.y, button);
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        translateWindowEvent(e.window);
-        break;
-    default:
-        break;
+        case SDL_MOUSEMOTION: pointer(InputEvent::Kind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y, 0); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
+            if (button < 0) break;
+            pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp,
+                    e.button.windowID, e.button.x, e.button.y, button);
+            break;
+        }
+        case SDL_WINDOWEVENT: translateWindowEvent(e.window); break;
+        default: break;
     }
 }
 
@@ -101,29 +92,28 @@ void SdlBackend::translateWindowEvent(const SDL_WindowEvent& w) {
     std::uint16_t handle = 0;
     sdl::SdlWindow* window = windowWithId(w.windowID, &handle);
     switch (w.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (!focused_) emit(Event(InputEvent::Kind::FocusGained));
-        focused_ = true;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Focus that moves to another of our windows is no loss to the program.
-        SDL_PumpEvents();
-        if (focused_ && !SDL_GetKeyboardFocus()) {
-            focused_ = false;
-            emit(Event(InputEvent::Kind::FocusLost));
-        }
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        if (handle) emit(Event(InputEvent::Kind::CloseRequest, handle));
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        if (window) window->refresh();
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (window) window->invalidate();
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!focused_) emit(Event(InputEvent::Kind::FocusGained));
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Focus that moves to another of our windows is no loss to the program.
+            SDL_PumpEvents();
+            if (focused_ && !SDL_GetKeyboardFocus()) {
+                focused_ = false;
+                emit(Event(InputEvent::Kind::FocusLost));
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (handle) emit(Event(InputEvent::Kind::CloseRequest, handle));
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (window) window->refresh();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (window) window->invalidate();
+            break;
+        default: break;
     }
 }
 

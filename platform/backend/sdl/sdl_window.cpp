@@ -9,9 +9,7 @@ namespace {
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.left, r.top, r.width(), r.height()}; }
 
-RealPicture PictureOf(SDL_Surface* s) {
-    return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
-}
+RealPicture PictureOf(SDL_Surface* s) { return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}; }
 
 }  // namespace
 

@@ -14,8 +14,9 @@ TEST(DisplayLayout, RealPixelsOnTheLayersScreen) {
     struct Case {
         int real, layer;
     };
-    const Case xs[] = {{-1280, 0}, {-1278, 0}, {-1277, 1}, {0, 426}, {1914, 1064}, {1915, 1065},
-                       {1919, 1065}, {1920, 1065}, {-5000, 0}};  // the 2 real pixels past 1065 make no whole one
+    const Case xs[] = {
+        {-1280, 0},   {-1278, 0},   {-1277, 1},   {0, 426},  {1914, 1064},
+        {1915, 1065}, {1919, 1065}, {1920, 1065}, {-5000, 0}};  // the 2 real pixels past 1065 make no whole one
     for (const Case& c : xs) EXPECT_EQ(layout.toLayerX(c.real), c.layer) << "x " << c.real;
     const Case ys[] = {{0, 0}, {2, 0}, {3, 1}, {1121, 373}, {1123, 373}, {-3, 0}};
     for (const Case& c : ys) EXPECT_EQ(layout.toLayerY(c.real), c.layer) << "y " << c.real;

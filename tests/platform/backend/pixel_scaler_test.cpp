@@ -28,7 +28,8 @@ Scaled Blank(int w, int h, int pitch) {
 }
 
 TEST(PixelScaler, FloorDivRoundsDownOnBothSides) {
-    const int cases[][3] = {{0, 2, 0}, {1, 2, 0}, {2, 2, 1}, {5, 3, 1}, {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, {-7, 3, -3}};
+    const int cases[][3] = {{0, 2, 0},   {1, 2, 0},   {2, 2, 1},   {5, 3, 1},
+                            {-1, 2, -1}, {-2, 2, -1}, {-3, 2, -2}, {-7, 3, -3}};
     for (const auto& c : cases) EXPECT_EQ(FloorDiv(c[0], c[1]), c[2]) << c[0] << " / " << c[1];
 }
 

@@ -36,8 +36,8 @@ TEST(SdlAudioConvert, KeepsEveryFrameUpToTheLast) {
     device.format = AUDIO_S16SYS;
     device.channels = 2;
     device.freq = 48000;
-    for (const Case& c : {Case{1, 8, 11025, 3000}, Case{2, 16, 22050, 1000}, Case{1, 16, 48000, 700},
-                          Case{2, 8, 44100, 5000}}) {
+    for (const Case& c :
+         {Case{1, 8, 11025, 3000}, Case{2, 16, 22050, 1000}, Case{1, 16, 48000, 700}, Case{2, 8, 44100, 5000}}) {
         const auto tone = Constant(c.channels, c.bits, c.frames);
         const auto out = sdl::ConvertForDevice(Pcm(tone, c.channels, c.bits, c.rate), device);
         ASSERT_TRUE(out);

@@ -192,7 +192,7 @@ TEST_F(SdlBackendTest, KeysCarryTheirCharacterAndTextIsNotTypedTwice) {
     drain();
     backend_->setTextInput(true);
     pushKey(w, SDLK_a, KMOD_LSHIFT);
-    pushText(w, "A");     // SDL's text for the same key press
+    pushText(w, "A");         // SDL's text for the same key press
     pushText(w, "\xC3\xA9");  // é from the input method
     pushKey(w, SDLK_F1, KMOD_NONE);
     const auto got = drain();

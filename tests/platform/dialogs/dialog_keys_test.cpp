@@ -166,7 +166,7 @@ struct MnemonicCase {
     int focusFirst;  // where the focus is before; 0: the first tab stop
     int disabled;    // a control disabled before; 0: none
     int key;
-    bool alt;  // with Alt, else typed alone
+    bool alt;   // with Alt, else typed alone
     int focus;  // where the focus is afterwards
     std::optional<std::pair<int, WORD>> command;
     std::optional<int> checked;  // a box checked afterwards
@@ -195,8 +195,10 @@ TEST_F(DialogKeys, AMnemonicMovesToItsControlOrPressesIt) {
             got.clear();
         };
         Run(kSampler, {[&] {
-                           if (c.alt) Alt(c.key);
-                           else Key(c.key, std::string(1, char(c.key - 'A' + 'a')));
+                           if (c.alt)
+                               Alt(c.key);
+                           else
+                               Key(c.key, std::string(1, char(c.key - 'A' + 'a')));
                        },
                        [&] {
                            EndDialog(dialog, 0);

@@ -48,14 +48,14 @@ void ExpectCopy(const Copy& c, DWORD rop, bool stretch) {
 
 TEST_F(BlitTest, BitBltCopiesOnlyTheSourcesOwnPixelsIntoTheDestination) {
     const Copy cases[] = {
-        {1, 1, 3, 2, 1, 1, 3, 2},      // inside both
-        {0, 0, 5, 4, 0, 0, 5, 4},      // the whole source
-        {2, 1, 5, 5, 2, 1, 5, 5},      // source runs past its right and bottom edges
-        {2, 2, 4, 3, -2, -1, 4, 3},    // source starts above and left of the bitmap
-        {-2, -1, 5, 4, 0, 0, 5, 4},    // destination starts outside
-        {5, 4, 4, 4, 0, 0, 4, 4},      // destination runs past its edges
-        {0, 0, 3, 3, 10, 10, 3, 3},    // source entirely outside
-        {-9, 0, 3, 3, 0, 0, 3, 3},     // destination entirely outside
+        {1, 1, 3, 2, 1, 1, 3, 2},    // inside both
+        {0, 0, 5, 4, 0, 0, 5, 4},    // the whole source
+        {2, 1, 5, 5, 2, 1, 5, 5},    // source runs past its right and bottom edges
+        {2, 2, 4, 3, -2, -1, 4, 3},  // source starts above and left of the bitmap
+        {-2, -1, 5, 4, 0, 0, 5, 4},  // destination starts outside
+        {5, 4, 4, 4, 0, 0, 4, 4},    // destination runs past its edges
+        {0, 0, 3, 3, 10, 10, 3, 3},  // source entirely outside
+        {-9, 0, 3, 3, 0, 0, 3, 3},   // destination entirely outside
     };
     for (DWORD rop : {SRCCOPY, SRCPAINT})
         for (const Copy& c : cases) {
@@ -99,9 +99,9 @@ TEST_F(BlitTest, StretchBltMapsEveryDestinationPixelIntoTheSource) {
     };
     for (DWORD rop : {SRCCOPY, SRCPAINT})
         for (const Copy& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height << " from "
-                                            << c.sourceX << "," << c.sourceY << " " << c.sourceWidth << "x"
-                                            << c.sourceHeight);
+            SCOPED_TRACE(testing::Message()
+                         << c.x << "," << c.y << " " << c.width << "x" << c.height << " from " << c.sourceX << ","
+                         << c.sourceY << " " << c.sourceWidth << "x" << c.sourceHeight);
             ExpectCopy(c, rop, true);
         }
 }

@@ -73,7 +73,8 @@ std::vector<unsigned char> DecodeWithImageMagick(const std::string& path) {
     std::vector<unsigned char> out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         unsigned char buffer[65536];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.insert(out.end(), buffer, buffer + n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.insert(out.end(), buffer, buffer + n);
         if (pclose(pipe) != 0) out.clear();
     }
     return out;

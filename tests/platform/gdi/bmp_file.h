@@ -12,7 +12,7 @@
 struct BmpFile {
     std::vector<unsigned char> info;  // header, masks and the colour table read
     std::vector<unsigned char> bits;
-    long width = 0;   // as the header gives them; the height is positive
+    long width = 0;  // as the header gives them; the height is positive
     long height = 0;
 
     const BITMAPINFO* bitmapInfo() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }

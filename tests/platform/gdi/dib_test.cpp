@@ -13,8 +13,7 @@ using DibTest = GdiTest;
 
 constexpr std::uint32_t kUntouched = 0x00F000;
 
-Bytes Header(int width, int height, int bitCount, DWORD compression = BI_RGB, DWORD sizeImage = 0,
-             DWORD colours = 0) {
+Bytes Header(int width, int height, int bitCount, DWORD compression = BI_RGB, DWORD sizeImage = 0, DWORD colours = 0) {
     BITMAPINFOHEADER h{40, width, height, 1, WORD(bitCount), compression, sizeImage, 0, 0, colours, 0};
     Bytes out(sizeof h);
     std::memcpy(out.data(), &h, sizeof h);
@@ -51,7 +50,8 @@ TEST_F(DibTest, EveryDepthAndHeaderDecodes) {
     Bytes core(12);  // 3 x 2 at 8 bits, then three 3-byte colours of 256
     const unsigned char coreHeader[12] = {12, 0, 0, 0, 3, 0, 2, 0, 1, 0, 8, 0};
     std::memcpy(core.data(), coreHeader, 12);
-    for (DWORD c : {A, B, C}) core.insert(core.end(), {(unsigned char)c, (unsigned char)(c >> 8), (unsigned char)(c >> 16)});
+    for (DWORD c : {A, B, C})
+        core.insert(core.end(), {(unsigned char)c, (unsigned char)(c >> 8), (unsigned char)(c >> 16)});
     core.resize(12 + 256 * 3);
     Bytes v5 = Header(3, 2, 8, BI_RGB, 0, 3);
     v5[0] = 124;
@@ -62,27 +62,44 @@ TEST_F(DibTest, EveryDepthAndHeaderDecodes) {
 
     const DepthCase cases[] = {
         {"1 bit", Header(3, 2, 1) + A + B, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}, {A, B, A}, {B, A, B}},
-        {"4 bits", Header(3, 2, 4, BI_RGB, 0, 3) + A + B + C,
-         {0x01, 0x20, 0, 0, 0x21, 0x00, 0, 0}, {C, B, A}, {A, B, C}},
-        {"8 bits", Header(3, 2, 8, BI_RGB, 0, 4) + A + B + C + D,
-         {3, 2, 1, 0, 0, 1, 3, 0}, {A, B, D}, {D, C, B}},
-        {"16 bits, 5-5-5", Header(3, 2, 16), {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0, 0xFF, 0x7F, 0x10, 0x42, 0, 0, 0, 0},
-         {0xFFFFFF, 0x848484, 0x000000}, {0xFF0000, 0x00FF00, 0x0000FF}},
-        {"16 bits, 5-6-5 fields", Header(3, 2, 16, BI_BITFIELDS) + 0xF800 + 0x07E0 + 0x001F,
+        {"4 bits",
+         Header(3, 2, 4, BI_RGB, 0, 3) + A + B + C,
+         {0x01, 0x20, 0, 0, 0x21, 0x00, 0, 0},
+         {C, B, A},
+         {A, B, C}},
+        {"8 bits", Header(3, 2, 8, BI_RGB, 0, 4) + A + B + C + D, {3, 2, 1, 0, 0, 1, 3, 0}, {A, B, D}, {D, C, B}},
+        {"16 bits, 5-5-5",
+         Header(3, 2, 16),
+         {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0, 0xFF, 0x7F, 0x10, 0x42, 0, 0, 0, 0},
+         {0xFFFFFF, 0x848484, 0x000000},
+         {0xFF0000, 0x00FF00, 0x0000FF}},
+        {"16 bits, 5-6-5 fields",
+         Header(3, 2, 16, BI_BITFIELDS) + 0xF800 + 0x07E0 + 0x001F,
          {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0, 0x41, 0x08, 0xFF, 0xFF, 0, 0, 0, 0},
-         {0x080808, 0xFFFFFF, 0x000000}, {0xFF0000, 0x00FF00, 0x0000FF}},
-        {"24 bits", Header(3, 2, 24), {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0},
-         {0x070809, 0x040506, 0x010203}, {0x030201, 0x060504, 0x090807}},
-        {"32 bits", Header(3, 2, 32), {1, 2, 3, 0xFF, 4, 5, 6, 0xFF, 7, 8, 9, 0xFF, 9, 8, 7, 0, 6, 5, 4, 0, 3, 2, 1, 0},
-         {0x070809, 0x040506, 0x010203}, {0x030201, 0x060504, 0x090807}},
-        {"32 bits, red in the low byte", Header(3, 2, 32, BI_BITFIELDS) + 0xFF + 0xFF00 + 0xFF0000,
+         {0x080808, 0xFFFFFF, 0x000000},
+         {0xFF0000, 0x00FF00, 0x0000FF}},
+        {"24 bits",
+         Header(3, 2, 24),
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0},
+         {0x070809, 0x040506, 0x010203},
+         {0x030201, 0x060504, 0x090807}},
+        {"32 bits",
+         Header(3, 2, 32),
+         {1, 2, 3, 0xFF, 4, 5, 6, 0xFF, 7, 8, 9, 0xFF, 9, 8, 7, 0, 6, 5, 4, 0, 3, 2, 1, 0},
+         {0x070809, 0x040506, 0x010203},
+         {0x030201, 0x060504, 0x090807}},
+        {"32 bits, red in the low byte",
+         Header(3, 2, 32, BI_BITFIELDS) + 0xFF + 0xFF00 + 0xFF0000,
          {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         {0x000000, 0x000000, 0x000000}, {0x010203, 0x040506, 0x070809}},
+         {0x000000, 0x000000, 0x000000},
+         {0x010203, 0x040506, 0x070809}},
         {"core header", core, {0, 1, 2, 0, 2, 2, 1, 0}, {C, C, B}, {A, B, C}},
         {"124-byte header", v5 + A + B + C, {0, 1, 2, 0, 2, 2, 1, 0}, {C, C, B}, {A, B, C}},
-        {"52-byte header holding the masks", h52,
+        {"52-byte header holding the masks",
+         h52,
          {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         {0x000000, 0x000000, 0x000000}, {0x010203, 0x040506, 0x070809}},
+         {0x000000, 0x000000, 0x000000},
+         {0x010203, 0x040506, 0x070809}},
     };
     for (const DepthCase& c : cases) {
         Canvas canvas(3, 2);
@@ -103,12 +120,11 @@ TEST_F(DibTest, StartLineAndLineCountPickTheScanLines) {
         int transferred;
         std::vector<std::uint32_t> rows;  // top first
     } cases[] = {
-        {4, 0, 4, 4, {D, C, B, A}},     // bottom-up: scan 0 is the bottom line
-        {-4, 0, 4, 4, {A, B, C, D}},    // top-down: scan 0 is the top line
-        {4, 1, 2, 2, {U, B, A, U}},
-        {-4, 1, 2, 2, {U, A, B, U}},
-        {4, 2, 10, 2, {B, A, U, U}},    // more lines asked than there are
-        {4, 4, 1, 0, {U, U, U, U}},     // past the last line
+        {4, 0, 4, 4, {D, C, B, A}},   // bottom-up: scan 0 is the bottom line
+        {-4, 0, 4, 4, {A, B, C, D}},  // top-down: scan 0 is the top line
+        {4, 1, 2, 2, {U, B, A, U}},  {-4, 1, 2, 2, {U, A, B, U}},
+        {4, 2, 10, 2, {B, A, U, U}},  // more lines asked than there are
+        {4, 4, 1, 0, {U, U, U, U}},   // past the last line
         {4, 0, 0, 0, {U, U, U, U}},
     };
     for (const auto& c : cases) {

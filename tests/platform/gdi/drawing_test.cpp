@@ -74,8 +74,8 @@ TEST_F(DrawingTest, ClippingKeepsEveryLineOnItsOwnPixels) {
         for (int y = 0; y < kBig; ++y)
             for (int x = 0; x < kBig; ++x) {
                 bool inSmall = x >= kShift && x < kShift + kSmall && y >= kShift && y < kShift + kSmall;
-                bool inWindow = x >= windowClip.left && x < windowClip.right && y >= windowClip.top &&
-                                y < windowClip.bottom;
+                bool inWindow =
+                    x >= windowClip.left && x < windowClip.right && y >= windowClip.top && y < windowClip.bottom;
                 ASSERT_EQ(inSmall ? small.at(x - kShift, y - kShift) : 0, inSmall ? big.at(x, y) : 0)
                     << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ") at " << x << ", " << y;
                 ASSERT_EQ(picture.row(y)[x], inWindow ? big.at(x, y) : 0)
@@ -106,7 +106,7 @@ TEST_F(DrawingTest, PenStylesDrawSolidOrNothing) {
     const struct {
         int style, width;
         bool draws;
-    } cases[] = {{PS_SOLID, 1, true}, {PS_DASH, 1, true}, {PS_DOT, 1, true}, {PS_DASHDOT, 1, true},
+    } cases[] = {{PS_SOLID, 1, true},      {PS_DASH, 1, true},  {PS_DOT, 1, true},  {PS_DASHDOT, 1, true},
                  {PS_DASHDOTDOT, 1, true}, {PS_SOLID, 3, true}, {PS_NULL, 1, false}};
     for (const auto& c : cases) {
         Canvas canvas(8, 3);
@@ -114,7 +114,8 @@ TEST_F(DrawingTest, PenStylesDrawSolidOrNothing) {
         HPEN old = SelectObject(canvas.dc(), pen);
         MoveTo(canvas.dc(), 0, 1);
         EXPECT_TRUE(LineTo(canvas.dc(), 8, 1));
-        EXPECT_EQ(canvas.art(), c.draws ? Rows({"........", "########", "........"}) : Rows({"........", "........", "........"}))
+        EXPECT_EQ(canvas.art(),
+                  c.draws ? Rows({"........", "########", "........"}) : Rows({"........", "........", "........"}))
             << "style " << c.style << " width " << c.width;
         if (c.draws) {
             EXPECT_EQ(canvas.at(5, 1), 0xFF0000u);
@@ -140,7 +141,8 @@ TEST_F(DrawingTest, FillRectLeavesOutTheRightAndBottomEdges) {
     for (const auto& c : cases) {
         Canvas canvas(5, 4);
         EXPECT_EQ(FillRect(canvas.dc(), &c.rect, GetStockObject(WHITE_BRUSH)), 1);
-        EXPECT_EQ(canvas.art(), c.art) << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
+        EXPECT_EQ(canvas.art(), c.art) << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
+                                       << c.rect.bottom;
     }
     Canvas canvas(2, 2);
     EXPECT_EQ(FillRect(canvas.dc(), nullptr, GetStockObject(WHITE_BRUSH)), 0);
@@ -211,15 +213,45 @@ TEST_F(DrawingTest, DrawingMarksWhatItTouched) {
         std::function<void(HDC)> draw;
         plat::PixelRect dirty;
     } cases[] = {
-        {"FillRect", [](HDC dc) { RECT r{1, 1, 4, 3}; FillRect(dc, &r, GetStockObject(WHITE_BRUSH)); }, {1, 1, 4, 3}},
-        {"FillRect clipped", [](HDC dc) { RECT r{-3, 4, 3, 9}; FillRect(dc, &r, GetStockObject(WHITE_BRUSH)); },
+        {"FillRect",
+         [](HDC dc) {
+             RECT r{1, 1, 4, 3};
+             FillRect(dc, &r, GetStockObject(WHITE_BRUSH));
+         },
+         {1, 1, 4, 3}},
+        {"FillRect clipped",
+         [](HDC dc) {
+             RECT r{-3, 4, 3, 9};
+             FillRect(dc, &r, GetStockObject(WHITE_BRUSH));
+         },
          {0, 4, 3, 6}},
-        {"FillRect null brush", [](HDC dc) { RECT r{1, 1, 4, 3}; FillRect(dc, &r, GetStockObject(NULL_BRUSH)); }, {}},
+        {"FillRect null brush",
+         [](HDC dc) {
+             RECT r{1, 1, 4, 3};
+             FillRect(dc, &r, GetStockObject(NULL_BRUSH));
+         },
+         {}},
         {"SetPixel", [](HDC dc) { SetPixel(dc, 2, 3, 0); }, {2, 3, 3, 4}},
         {"SetPixel outside", [](HDC dc) { SetPixel(dc, 6, 3, 0); }, {}},
-        {"LineTo", [](HDC dc) { MoveTo(dc, 0, 0); LineTo(dc, 4, 2); }, {0, 0, 4, 3}},
-        {"LineTo up and left", [](HDC dc) { MoveTo(dc, 5, 5); LineTo(dc, 2, 1); }, {3, 2, 6, 6}},
-        {"LineTo null pen", [](HDC dc) { SelectObject(dc, HPEN(GetStockObject(NULL_PEN))); MoveTo(dc, 0, 0); LineTo(dc, 4, 2); }, {}},
+        {"LineTo",
+         [](HDC dc) {
+             MoveTo(dc, 0, 0);
+             LineTo(dc, 4, 2);
+         },
+         {0, 0, 4, 3}},
+        {"LineTo up and left",
+         [](HDC dc) {
+             MoveTo(dc, 5, 5);
+             LineTo(dc, 2, 1);
+         },
+         {3, 2, 6, 6}},
+        {"LineTo null pen",
+         [](HDC dc) {
+             SelectObject(dc, HPEN(GetStockObject(NULL_PEN)));
+             MoveTo(dc, 0, 0);
+             LineTo(dc, 4, 2);
+         },
+         {}},
     };
     for (const auto& c : cases) {
         Canvas canvas(6, 6);

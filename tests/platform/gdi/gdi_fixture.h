@@ -16,8 +16,8 @@ class GdiTest : public ::testing::Test {
 protected:
     void SetUp() override { before_ = plat::LiveObjects(); }
     void TearDown() override {
-        EXPECT_EQ(plat::LiveObjects(), before_) << "now " << plat::LiveObjects().describe() << ", before "
-                                                << before_.describe();
+        EXPECT_EQ(plat::LiveObjects(), before_)
+            << "now " << plat::LiveObjects().describe() << ", before " << before_.describe();
     }
 
 private:
@@ -28,7 +28,8 @@ private:
 class Canvas {
 public:
     Canvas(int width, int height)
-        : dc_(CreateCompatibleDC({})), bitmap_(CreateCompatibleBitmap(dc_, width, height)),
+        : dc_(CreateCompatibleDC({})),
+          bitmap_(CreateCompatibleBitmap(dc_, width, height)),
           old_(SelectObject(dc_, bitmap_)) {}
     ~Canvas() {
         SelectObject(dc_, old_);

@@ -16,8 +16,8 @@ using Bytes = std::vector<unsigned char>;
 // but for a yellow last pixel.
 Bytes PackedPicture() {
     const BITMAPINFOHEADER h{40, 4, 2, 1, 4, BI_RGB, 0, 0, 0, 16, 0};
-    const RGBQUAD table[16] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0},
-                               {0, 255, 255, 0}};
+    const RGBQUAD table[16] = {{0, 0, 0, 0},   {0, 0, 255, 0},     {0, 255, 0, 0},
+                               {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 255, 255, 0}};
     const unsigned char bits[8] = {0x00, 0x05, 0, 0, 0x12, 0x34, 0, 0};  // bottom line first
     Bytes out(sizeof h + sizeof table + sizeof bits);
     std::memcpy(out.data(), &h, sizeof h);

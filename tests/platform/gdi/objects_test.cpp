@@ -88,8 +88,8 @@ TEST_F(ObjectsTest, AnObjectStillSelectedIsNotDeleted) {
 }
 
 TEST_F(ObjectsTest, StockObjectsExistOnceAndSurviveDeletion) {
-    for (int which : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN,
-                      NULL_PEN, DEFAULT_PALETTE}) {
+    for (int which : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN,
+                      BLACK_PEN, NULL_PEN, DEFAULT_PALETTE}) {
         SCOPED_TRACE(which);
         HGDIOBJ object = GetStockObject(which);
         ASSERT_TRUE(object);
@@ -108,8 +108,8 @@ TEST_F(ObjectsTest, StockBrushesPaintTheirGreys) {
     const struct {
         int which;
         std::uint32_t pixel;
-    } cases[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
-                 {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}, {NULL_BRUSH, 0x123456}};
+    } cases[] = {{WHITE_BRUSH, 0xFFFFFF},  {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
+                 {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000},  {NULL_BRUSH, 0x123456}};
     Canvas canvas(1, 1);
     RECT one{0, 0, 1, 1};
     for (const auto& c : cases) {
@@ -123,8 +123,8 @@ TEST_F(ObjectsTest, BitmapSizesBeyondTheCeilingAreRefused) {
     const struct {
         int width, height;
         bool made;
-    } cases[] = {{1, 1, true}, {16384, 1, true}, {1, 16384, true}, {0, 5, false}, {5, 0, false},
-                 {-1, 5, false}, {5, -3, false}, {16385, 1, false}, {1, 16385, false}, {1 << 30, 1 << 30, false}};
+    } cases[] = {{1, 1, true},   {16384, 1, true}, {1, 16384, true},  {0, 5, false},     {5, 0, false},
+                 {-1, 5, false}, {5, -3, false},   {16385, 1, false}, {1, 16385, false}, {1 << 30, 1 << 30, false}};
     for (const auto& c : cases) {
         HBITMAP bitmap = CreateCompatibleBitmap({}, c.width, c.height);
         EXPECT_EQ(bool(bitmap), c.made) << c.width << " x " << c.height;

@@ -14,10 +14,10 @@ TEST(Codepage, TextsConvertBothWays) {
     const Case cases[] = {
         {"", ""},
         {"sorane.ini", "sorane.ini"},
-        {"スクリーン設定", U8(u8"スクリーン設定")},      // narrow literals are CP932 here
+        {"スクリーン設定", U8(u8"スクリーン設定")},    // narrow literals are CP932 here
         {"ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ", U8(u8"ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ")},  // one byte each in CP932
-        {"\x83\x5C", U8(u8"ソ")},                    // trail byte 0x5C
-        {"a\\b~", "a\\b~"},                          // 0x5C stays a backslash, 0x7E a tilde
+        {"\x83\x5C", U8(u8"ソ")},                      // trail byte 0x5C
+        {"a\\b~", "a\\b~"},                            // 0x5C stays a backslash, 0x7E a tilde
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -16,11 +16,10 @@ class DosFind : public kernel_test::WindowsDirTest {
 protected:
     void SetUp() override {
         WindowsDirTest::SetUp();
-        for (const char* name : {"b.bmp", "A.BMP", "c.Bmp", "d.txt", ".hidden.bmp", "x.bmp.txt"})
-            writeFile(name, name);
-        writeFile(U8(u8"ソ.bmp"), "so");           // CP932 83 5C: after the ASCII names
-        writeFile(U8(u8"😀.bmp"), "emoji");        // no CP932 for these three
-        writeFile(U8(u8"¥.bmp"), "yen");           // would come back as a backslash
+        for (const char* name : {"b.bmp", "A.BMP", "c.Bmp", "d.txt", ".hidden.bmp", "x.bmp.txt"}) writeFile(name, name);
+        writeFile(U8(u8"ソ.bmp"), "so");    // CP932 83 5C: after the ASCII names
+        writeFile(U8(u8"😀.bmp"), "emoji");  // no CP932 for these three
+        writeFile(U8(u8"¥.bmp"), "yen");    // would come back as a backslash
         writeFile("\xFF\xFE.bmp", "not UTF-8");
         mkdir(path("sub.bmp").c_str(), 0700);
         mkfifo(path("pipe.bmp").c_str(), 0600);

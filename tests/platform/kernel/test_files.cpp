@@ -61,15 +61,12 @@ TEST_F(Files, WhatCannotBeReadGivesAnError) {
         UINT error;
     };
     const Case cases[] = {
-        {"missing.bmp", OF_READ, 2},
-        {"\\windows\\missing\\a.bmp", OF_READ, 2},
+        {"missing.bmp", OF_READ, 2},     {"\\windows\\missing\\a.bmp", OF_READ, 2},
         {"data.bin\\a.bmp", OF_READ, 3},  // through a file
-        {"folder", OF_READ, 5},
-        {"fifo", OF_READ, 5},
+        {"folder", OF_READ, 5},          {"fifo", OF_READ, 5},
         {"data.bin", 0x0001, 12},  // writing is not offered
         {"data.bin", 0x1000, 12},  // nor creating
-        {"bad\x81", OF_READ, 3},
-        {nullptr, OF_READ, 12},
+        {"bad\x81", OF_READ, 3},         {nullptr, OF_READ, 12},
     };
     for (const Case& c : cases) {
         OFSTRUCT info;

@@ -59,7 +59,7 @@ TEST_F(Memory, LocksCountAndHoldAMovableBlock) {
     EXPECT_FALSE(GlobalReAlloc(block, 32, 0));  // locked: it may not move
     EXPECT_EQ(GlobalSize(block), 16u);
     EXPECT_EQ(GlobalFree(block), block);  // locked: refused
-    EXPECT_TRUE(GlobalUnlock(block));   // one lock left
+    EXPECT_TRUE(GlobalUnlock(block));     // one lock left
     EXPECT_FALSE(GlobalUnlock(block));
     EXPECT_FALSE(GlobalUnlock(block));  // not locked at all
     EXPECT_EQ(GlobalReAlloc(block, 32, 0), block);

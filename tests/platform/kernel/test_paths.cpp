@@ -27,7 +27,7 @@ TEST_F(Paths, WindowsDirectoryFollowsTheEnvironmentAndIsCreatedPrivate) {
     const Case cases[] = {
         {own.c_str(), xdg.c_str(), dir_ + "/own"},  // SORANE_WINDIR wins; the trailing '/' goes
         {nullptr, xdg.c_str(), xdg + "/sorane"},
-        {"", "", home + "/.config/sorane"},              // empty counts as unset
+        {"", "", home + "/.config/sorane"},               // empty counts as unset
         {nullptr, "relative", home + "/.config/sorane"},  // XDG rules: a relative setting is ignored
     };
     EnvGuard homeGuard("HOME", home.c_str());
@@ -58,7 +58,7 @@ TEST_F(Paths, DosPathsMapOntoHostPaths) {
         {"C:\\pics\\a.bmp", "/pics/a.bmp"},
         {"\\pics\\", "/pics/"},
         {"C:\\", "/"},
-        {"C:a.bmp", w + "/a.bmp"},          // drive-relative: the current directory
+        {"C:a.bmp", w + "/a.bmp"},           // drive-relative: the current directory
         {"pics\\a.bmp", w + "/pics/a.bmp"},  // relative: the same
         {"pics/a.bmp", w + "/pics/a.bmp"},
         {"/home/me/Pictures/", "/home/me/Pictures/"},
@@ -78,15 +78,11 @@ TEST(FileNameOffset, FindsTheNameAfterTheLastSeparator) {
         std::size_t offset;
     };
     const Case cases[] = {
-        {"*.bmp", 0},
-        {"C:*.bmp", 2},
-        {"C:\\pics\\*.bmp", 8},
-        {"/home/me/*.bmp", 9},
-        {"\\pics\\ソ*.bmp", 6},   // the trail byte 0x5C of ソ is no separator
-        {"\\ソ\\*.bmp", 4},
-        {"ソ", 0},
-        {"\\pics\\", 6},
-        {"\x81:x", 0},  // a lead byte, not a drive letter
+        {"*.bmp", 0},           {"C:*.bmp", 2},
+        {"C:\\pics\\*.bmp", 8}, {"/home/me/*.bmp", 9},
+        {"\\pics\\ソ*.bmp", 6},  // the trail byte 0x5C of ソ is no separator
+        {"\\ソ\\*.bmp", 4},     {"ソ", 0},
+        {"\\pics\\", 6},        {"\x81:x", 0},  // a lead byte, not a drive letter
     };
     for (const Case& c : cases) EXPECT_EQ(plat::FileNameOffset(c.path), c.offset) << c.path;
 }

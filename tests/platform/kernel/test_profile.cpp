@@ -54,8 +54,7 @@ TEST_F(Profile, WritesChangeOnlyTheirLine) {
         {"tabs around a value kept", "[S]\n\tk\t=\tone two \t\n", "S", "k", "3", "[S]\n\tk\t=\t3 \t\n"},
         {"a value of blanks only", "[S]\nk =  \n", "S", "k", "4", "[S]\nk =  4\n"},
         {"null value deletes the key", "[S]\na=1\nb=2\na=3\n[T]\na=4\n", "S", "A", nullptr, "[S]\nb=2\n[T]\na=4\n"},
-        {"null key deletes the section", "[S]\na=1\n; S's\n[T]\nb=2\n[s]\nc=3\n", "S", nullptr, nullptr,
-         "[T]\nb=2\n"},
+        {"null key deletes the section", "[S]\na=1\n; S's\n[T]\nb=2\n[s]\nc=3\n", "S", nullptr, nullptr, "[T]\nb=2\n"},
         {"deleting from no file makes none", std::nullopt, "S", "a", nullptr, std::nullopt},
         {"keys before a section are in none", "k=1\n[S]\n", "S", "k", "2", "k=1\n[S]\nk=2\n"},
         {"the first of two sections", "[S]\na=1\n[S]\na=2\n", "S", "a", "3", "[S]\na=3\n[S]\na=2\n"},
@@ -86,10 +85,12 @@ TEST_F(Profile, ReadsTheValueAfterTheFirstEqualsSign) {
               "empty=\n"
               "blanks= \t \n"
               "long=0123456789\n"
-              "nul=ab" + std::string(1, '\0') + "cd\n"
-              "; comment=1\n"
-              "[T] trailing text\n"
-              "k=t");
+              "nul=ab" +
+                  std::string(1, '\0') +
+                  "cd\n"
+                  "; comment=1\n"
+                  "[T] trailing text\n"
+                  "k=t");
     struct Case {
         const char *section, *key, *def;
         int size;

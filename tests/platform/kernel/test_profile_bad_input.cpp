@@ -52,11 +52,13 @@ TEST_F(ProfileBadInput, CorruptFilesAreReadAsFarAsTheyMakeSense) {
         {"a 10 MB section name", "[" + tenMb + "]\n[S]\nk=1", "S", "k", "1"},
         {"no final line break", "[S]\nk=1", "S", "k", "1"},
         {"only CR", "[S]\rk=1\r", "S", "k", "?"},
-        {"a million sections", [] {
+        {"a million sections",
+         [] {
              std::string t;
              for (int i = 0; i < 1000000; ++i) t += "[a]\n";
              return t + "[S]\nk=1\n";
-         }(), "S", "k", "1"},
+         }(),
+         "S", "k", "1"},
     };
     for (const Case& c : cases) {
         writeFile(kFile, c.text);

@@ -28,12 +28,12 @@ TEST(Strings, CompareIgnoringCaseFoldsOnlyAsciiLetters) {
         {"", "", 0},
         {nullptr, "", 0},
         {"a", nullptr, 1},
-        {"_", "a", -1},       // folded to lower case, as strcmp would order them
-        {"Z", "[", 1},        // z > [
+        {"_", "a", -1},         // folded to lower case, as strcmp would order them
+        {"Z", "[", 1},          // z > [
         {"a\x81", "A\x81", 0},  // a lone lead byte at the end
         {"カニとり合戦", "カニとり合戦", 0},
         {kTrailA, kTrailSmallA, -1},  // trail bytes are never folded
-        {"xｶ", "Xｶ", 0},             // half-width katakana are single bytes
+        {"xｶ", "Xｶ", 0},              // half-width katakana are single bytes
         {"\xE0", "a", 1},             // bytes compare unsigned
     };
     for (const Case& c : cases) {
@@ -85,7 +85,7 @@ TEST(Strings, LeadBytesOfCodePage932) {
 }
 
 TEST(Strings, AnsiNextAndPrevStepByCharacter) {
-    const char* s = "aソ\x81\x40ｶ\x83";  // a, ソ (2), 全角空白 (2), ｶ (1), a lone lead byte
+    const char* s = "aソ\x81\x40ｶ\x83";               // a, ソ (2), 全角空白 (2), ｶ (1), a lone lead byte
     const std::size_t starts[] = {0, 1, 3, 5, 6, 7};  // 7 is the terminating zero
     for (std::size_t i = 0; i + 1 < std::size(starts); ++i) {
         EXPECT_EQ(AnsiNext(s + starts[i]), s + starts[i + 1]) << i;

@@ -2,8 +2,8 @@
 // and the instance lock, the last with real processes started side by side.
 #include "platform/program/startup.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +58,10 @@ TEST(CommandLine, ArgumentsJoinedByBlanksInCp932) {
         {{"sorane", "a b"}, "a b"},
         {{"sorane", FromUtf8(u8"ソラネ")}, "ソラネ"},  // the literal on the right is CP932
         {{"sorane", FromUtf8(u8"日本😀x")}, "日本?x"},
-        {{"sorane", "\xFF" "a"}, "?a"},
+        {{"sorane",
+          "\xFF"
+          "a"},
+         "?a"},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
@@ -76,8 +79,8 @@ TEST(ChooseBackend, ForcedUnknownOrMissingDisplay) {
         bool made;
         int width;
     };
-    for (const Case& c : {Case{"headless", true, 640}, Case{nullptr, false, 0}, Case{"sdl", false, 0},
-                          Case{"vga", false, 0}}) {
+    for (const Case& c :
+         {Case{"headless", true, 640}, Case{nullptr, false, 0}, Case{"sdl", false, 0}, Case{"vga", false, 0}}) {
         ScopedEnv env("SORANE_BACKEND", c.forced);
         std::string error;
         const auto backend = ChooseBackend(error);
@@ -94,8 +97,8 @@ TEST(DisplayScale, ParsesWholeNumbersFromOneToSixteen) {
         const char* text;
         int value;  // 0: refused
     };
-    const Case cases[] = {{"1", 1}, {"2", 2}, {" 3 ", 3}, {"16", 16}, {"0", 0}, {"17", 0}, {"-2", 0},
-                          {"2.5", 0}, {"x", 0}, {"", 0}, {"  ", 0}, {"100", 0}, {"2x", 0}};
+    const Case cases[] = {{"1", 1},   {"2", 2}, {" 3 ", 3}, {"16", 16}, {"0", 0},   {"17", 0}, {"-2", 0},
+                          {"2.5", 0}, {"x", 0}, {"", 0},    {"  ", 0},  {"100", 0}, {"2x", 0}};
     for (const Case& c : cases) EXPECT_EQ(ParseScale(c.text).value_or(0), c.value) << '"' << c.text << '"';
     EXPECT_FALSE(ParseScale(nullptr));
 }
@@ -104,7 +107,7 @@ TEST(DisplayScale, AutomaticAndLargestFactors) {
     struct Case {
         int w, h, automatic, largest;
     };
-    const Case cases[] = {{640, 480, 1, 2}, {1280, 720, 1, 3}, {1920, 1080, 1, 5}, {2560, 1440, 1, 7},
+    const Case cases[] = {{640, 480, 1, 2},    {1280, 720, 1, 3},   {1920, 1080, 1, 5},  {2560, 1440, 1, 7},
                           {3840, 2160, 2, 10}, {5120, 2880, 2, 14}, {7680, 4320, 4, 16}, {300, 150, 1, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(AutomaticScale(c.w, c.h), c.automatic) << c.w << "x" << c.h;
@@ -142,7 +145,7 @@ TEST_F(DisplayScaleSetting, EnvironmentBeatsSettingWhichBeatsAutomatic) {
         {nullptr, "[Display]\nScale=banana\n", 1920, 1080, 1},
         {"4", "[Display]\nScale=3\n", 3840, 2160, 4},
         {"nonsense", "[Display]\nScale=3\n", 3840, 2160, 3},
-        {"16", nullptr, 1920, 1080, 5},      // cut down to what leaves 320 x 200
+        {"16", nullptr, 1920, 1080, 5},  // cut down to what leaves 320 x 200
         {nullptr, "[Display]\nScale=9\n", 800, 600, 2},
     };
     for (const Case& c : cases) {

@@ -40,14 +40,12 @@ TEST(SystemFont, GlyphsAreUnifontsForTheCp932Character) {
         Char ch;
         char32_t codePoint;
     } cases[] = {
-        {{'A', 1}, U'A'},
-        {{0x5C, 1}, U'\\'},  // a backslash in this layer, not a yen sign
-        {{0x7E, 1}, U'~'},
-        {{0xB6, 1}, U'\uFF76'},  // ｶ
-        {{0xDF, 1}, U'\uFF9F'},  // ﾟ
-        {{0x93FA, 2}, U'\u65E5'},  // 日
-        {{0x8160, 2}, U'\uFF5E'},  // ～
-        {{0x82A0, 2}, U'\u3042'},  // あ
+        {{'A', 1}, U'A'},         {{0x5C, 1}, U'\\'},      // a backslash in this layer, not a yen sign
+        {{0x7E, 1}, U'~'},        {{0xB6, 1}, U'\uFF76'},  // ｶ
+        {{0xDF, 1}, U'\uFF9F'},                            // ﾟ
+        {{0x93FA, 2}, U'\u65E5'},                          // 日
+        {{0x8160, 2}, U'\uFF5E'},                          // ～
+        {{0x82A0, 2}, U'\u3042'},                          // あ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ch.code);
@@ -84,7 +82,7 @@ TEST(SystemFont, KanaRowsAreComplete) {
     for (WORD code = 0x829F; code <= 0x82F1; ++code)  // hiragana
         EXPECT_TRUE(GlyphOf({code, 2})) << std::hex << code;
     for (WORD code = 0x8340; code <= 0x8396; ++code) {  // katakana
-        if (code == 0x837F) continue;  // not a trail byte
+        if (code == 0x837F) continue;                   // not a trail byte
         EXPECT_TRUE(GlyphOf({code, 2})) << std::hex << code;
     }
 }
@@ -95,7 +93,10 @@ TEST(SystemFont, UnassignedCodesHaveNoGlyph) {
 }
 
 TEST(SystemFont, CharAtReadsLeadAndTrail) {
-    const std::string_view text("a\x83\x5C" "b\x83", 5);
+    const std::string_view text(
+        "a\x83\x5C"
+        "b\x83",
+        5);
     EXPECT_EQ(plat::text::CharAt(text, 0).code, 'a');
     EXPECT_EQ(plat::text::CharAt(text, 1).code, 0x835C);
     EXPECT_EQ(plat::text::CharAt(text, 1).bytes, 2);

@@ -124,8 +124,9 @@ TEST_F(TextDrawing, SurfaceContextOffsetsByItsOriginAndKeepsToItsClip) {
     Box paper;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.row(y)[x] == kPaperPixel) paper = Box{std::min(paper.left, x), std::min(paper.top, y),
-                                                              std::max(paper.right, x + 1), std::max(paper.bottom, y + 1)};
+            if (picture.row(y)[x] == kPaperPixel)
+                paper = Box{std::min(paper.left, x), std::min(paper.top, y), std::max(paper.right, x + 1),
+                            std::max(paper.bottom, y + 1)};
     EXPECT_EQ(paper, (Box{12, 5, 40, 21}));  // the cells from x 10, cut at the clip's left and right
     const plat::PixelRect dirty = picture.dirty();
     EXPECT_EQ((Box{dirty.left, dirty.top, dirty.right, dirty.bottom}), paper);  // what changed is presented

@@ -120,12 +120,9 @@ TEST(TextLayout, AmpersandMarksTheNextCharacter) {
         const char* shown;
         int underlined;  // index into the shown characters, -1 for none
     } cases[] = {
-        {"&File", "File", 0},
-        {"音を出す(&S)", "音を出す(S)", 5},
-        {"a&&b", "a&b", -1},
-        {"&&&x", "&x", 1},
-        {"x&", "x", -1},
-        {"&あい", "あい", 0},
+        {"&File", "File", 0}, {"音を出す(&S)", "音を出す(S)", 5},
+        {"a&&b", "a&b", -1},  {"&&&x", "&x", 1},
+        {"x&", "x", -1},      {"&あい", "あい", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -67,9 +67,8 @@ TEST_F(Focus, SetFocusTellsBothWindowsAndRefusesWhatCannotTakeIt) {
 TEST_F(Focus, ActivationMovesWithItsMessagesOnBothSides) {
     std::size_t mark = windows.log.size();
     HWND a = windows.create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
-    EXPECT_THAT(ActivationSince(mark),
-                ElementsAre(Seen{a, WM_ACTIVATEAPP, TRUE, 0}, Seen{a, WM_NCACTIVATE, TRUE, 0},
-                            Seen{a, WM_ACTIVATE, WA_ACTIVE, 0}, Seen{a, WM_SETFOCUS, 0, 0}));
+    EXPECT_THAT(ActivationSince(mark), ElementsAre(Seen{a, WM_ACTIVATEAPP, TRUE, 0}, Seen{a, WM_NCACTIVATE, TRUE, 0},
+                                                   Seen{a, WM_ACTIVATE, WA_ACTIVE, 0}, Seen{a, WM_SETFOCUS, 0, 0}));
     mark = windows.log.size();
     HWND b = windows.create(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
     EXPECT_EQ(GetActiveWindow(), b);
@@ -122,9 +121,8 @@ TEST_F(Focus, TheProgramLosingAndRegainingTheDesktopsFocus) {
     backend().pushInputNow(e);
     mark = windows.log.size();
     RunUntilIdle();
-    EXPECT_THAT(ActivationSince(mark),
-                ElementsAre(Seen{w, WM_ACTIVATEAPP, TRUE, 0}, Seen{w, WM_NCACTIVATE, TRUE, 0},
-                            Seen{w, WM_ACTIVATE, WA_ACTIVE, 0}, Seen{w, WM_SETFOCUS, 0, 0}));
+    EXPECT_THAT(ActivationSince(mark), ElementsAre(Seen{w, WM_ACTIVATEAPP, TRUE, 0}, Seen{w, WM_NCACTIVATE, TRUE, 0},
+                                                   Seen{w, WM_ACTIVATE, WA_ACTIVE, 0}, Seen{w, WM_SETFOCUS, 0, 0}));
     EXPECT_EQ(GetActiveWindow(), w);
 
     // A window that will not look inactive stays active through the loss.

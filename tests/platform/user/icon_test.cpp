@@ -70,35 +70,40 @@ TEST_P(IconDecoding, PixelsAndMaskComeOutTopRowFirst) {
 // bytes, colours blue-green-red, the AND mask's set bits transparent.
 INSTANTIATE_TEST_SUITE_P(
     Formats, IconDecoding,
-    ::testing::Values(
-        DecodeCase{"Mono",
-                   Join({IconHeader(2, 2, 1, 2), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0},
-                         {0x40, 0, 0, 0, 0x80, 0, 0, 0},   // colours: bottom row, top row
-                         {0x00, 0, 0, 0, 0x40, 0, 0, 0}}),  // mask: top right transparent
-                   {0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF},
-                   {1, 0, 1, 1}},
-        DecodeCase{"SixteenColours",
-                   Join({IconHeader(2, 2, 4, 3), {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0},
-                         {0x21, 0, 0, 0, 0x0F, 0, 0, 0},  // bottom: 2 1; top: 0 and an index past the table
-                         {0, 0, 0, 0, 0, 0, 0, 0}}),
-                   {0xFF0000, 0x000000, 0x0000FF, 0x00FF00},
-                   {1, 1, 1, 1}},
-        DecodeCase{"TrueColour",
-                   Join({IconHeader(2, 2, 24), {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0},
-                         {0x40, 0, 0, 0, 0x00, 0, 0, 0}}),
-                   {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
-                   {1, 1, 1, 0}},
-        DecodeCase{"AlphaChannel",
-                   Join({IconHeader(2, 2, 32), {1, 2, 3, 0xFF, 4, 5, 6, 0x10, 7, 8, 9, 0x80, 10, 11, 12, 0x7F},
-                         {0, 0, 0, 0, 0, 0, 0, 0}}),
-                   {0x090807, 0x0C0B0A, 0x030201, 0x060504},
-                   {1, 0, 1, 0}}),
+    ::testing::Values(DecodeCase{"Mono",
+                                 Join({IconHeader(2, 2, 1, 2),
+                                       {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0},
+                                       {0x40, 0, 0, 0, 0x80, 0, 0, 0},    // colours: bottom row, top row
+                                       {0x00, 0, 0, 0, 0x40, 0, 0, 0}}),  // mask: top right transparent
+                                 {0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF},
+                                 {1, 0, 1, 1}},
+                      DecodeCase{
+                          "SixteenColours",
+                          Join({IconHeader(2, 2, 4, 3),
+                                {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0},
+                                {0x21, 0, 0, 0, 0x0F, 0, 0, 0},  // bottom: 2 1; top: 0 and an index past the table
+                                {0, 0, 0, 0, 0, 0, 0, 0}}),
+                          {0xFF0000, 0x000000, 0x0000FF, 0x00FF00},
+                          {1, 1, 1, 1}},
+                      DecodeCase{"TrueColour",
+                                 Join({IconHeader(2, 2, 24),
+                                       {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0},
+                                       {0x40, 0, 0, 0, 0x00, 0, 0, 0}}),
+                                 {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+                                 {1, 1, 1, 0}},
+                      DecodeCase{"AlphaChannel",
+                                 Join({IconHeader(2, 2, 32),
+                                       {1, 2, 3, 0xFF, 4, 5, 6, 0x10, 7, 8, 9, 0x80, 10, 11, 12, 0x7F},
+                                       {0, 0, 0, 0, 0, 0, 0, 0}}),
+                                 {0x090807, 0x0C0B0A, 0x030201, 0x060504},
+                                 {1, 0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IconDecodingFailures, WhatCannotBeDecodedGivesNothing) {
     Bytes good = Join({IconHeader(2, 2, 24), Bytes(16, 0), Bytes(8, 0)});
     ASSERT_TRUE(DecodeIconImage(good));
-    for (std::size_t cut : {0, 10, 40, 55}) EXPECT_FALSE(DecodeIconImage(Bytes(good.begin(), good.begin() + long(cut))));
+    for (std::size_t cut : {0, 10, 40, 55})
+        EXPECT_FALSE(DecodeIconImage(Bytes(good.begin(), good.begin() + long(cut))));
     Bytes compressed = good;
     compressed[16] = 1;
     EXPECT_FALSE(DecodeIconImage(compressed));

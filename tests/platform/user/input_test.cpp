@@ -66,14 +66,14 @@ TEST_P(KeyMessages, KeysBecomeKeyMessagesWithTheirFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyMessages,
-    ::testing::Values(KeyCase{"Press", {Key(Kind::KeyDown, 'A')}, WM_KEYDOWN, 0x00000001},
-                      KeyCase{"Repeat", {Key(Kind::KeyDown, 'A', false, true)}, WM_KEYDOWN, 0x40000001},
-                      KeyCase{"DownAgain", {Key(Kind::KeyDown, 'A'), Key(Kind::KeyDown, 'A')}, WM_KEYDOWN, 0x40000001},
-                      KeyCase{"Release", {Key(Kind::KeyDown, 'A'), Key(Kind::KeyUp, 'A')}, WM_KEYUP, 0xC0000001},
-                      KeyCase{"AltPress", {Key(Kind::KeyDown, 'X', true)}, WM_SYSKEYDOWN, 0x20000001},
-                      KeyCase{"AltRelease", {Key(Kind::KeyDown, 'X', true), Key(Kind::KeyUp, 'X', true)}, WM_SYSKEYUP,
-                              0xE0000001},
-                      KeyCase{"F10", {Key(Kind::KeyDown, VK_F10)}, WM_SYSKEYDOWN, 0x00000001}),
+    ::testing::Values(
+        KeyCase{"Press", {Key(Kind::KeyDown, 'A')}, WM_KEYDOWN, 0x00000001},
+        KeyCase{"Repeat", {Key(Kind::KeyDown, 'A', false, true)}, WM_KEYDOWN, 0x40000001},
+        KeyCase{"DownAgain", {Key(Kind::KeyDown, 'A'), Key(Kind::KeyDown, 'A')}, WM_KEYDOWN, 0x40000001},
+        KeyCase{"Release", {Key(Kind::KeyDown, 'A'), Key(Kind::KeyUp, 'A')}, WM_KEYUP, 0xC0000001},
+        KeyCase{"AltPress", {Key(Kind::KeyDown, 'X', true)}, WM_SYSKEYDOWN, 0x20000001},
+        KeyCase{"AltRelease", {Key(Kind::KeyDown, 'X', true), Key(Kind::KeyUp, 'X', true)}, WM_SYSKEYUP, 0xE0000001},
+        KeyCase{"F10", {Key(Kind::KeyDown, VK_F10)}, WM_SYSKEYDOWN, 0x00000001}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Input, KeysGoToTheFocusOrElseTheActiveWindow) {
@@ -97,17 +97,18 @@ TEST_F(Input, TranslateMakesCharactersFromTheKeysText) {
     HWND w = windows.create(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
     PressKey('A', "a");
     PressKey(VK_RETURN, "\r");
-    PressKey(VK_LEFT);          // types nothing
-    PressKey('Q', "q", true);   // with Alt: a system character
+    PressKey(VK_LEFT);         // types nothing
+    PressKey('Q', "q", true);  // with Alt: a system character
     RunUntilIdle();
     std::vector<std::pair<UINT, WPARAM>> got;
     for (const Received& r : KeyboardMessages(windows)) got.emplace_back(r.message, r.wParam);
-    EXPECT_THAT(got, ElementsAre(std::pair<UINT, WPARAM>(WM_KEYDOWN, 'A'), std::pair<UINT, WPARAM>(WM_CHAR, 'a'),
-                                 std::pair<UINT, WPARAM>(WM_KEYUP, 'A'), std::pair<UINT, WPARAM>(WM_KEYDOWN, VK_RETURN),
-                                 std::pair<UINT, WPARAM>(WM_CHAR, '\r'), std::pair<UINT, WPARAM>(WM_KEYUP, VK_RETURN),
-                                 std::pair<UINT, WPARAM>(WM_KEYDOWN, VK_LEFT), std::pair<UINT, WPARAM>(WM_KEYUP, VK_LEFT),
-                                 std::pair<UINT, WPARAM>(WM_SYSKEYDOWN, 'Q'), std::pair<UINT, WPARAM>(WM_SYSCHAR, 'q'),
-                                 std::pair<UINT, WPARAM>(WM_SYSKEYUP, 'Q')));
+    EXPECT_THAT(got,
+                ElementsAre(std::pair<UINT, WPARAM>(WM_KEYDOWN, 'A'), std::pair<UINT, WPARAM>(WM_CHAR, 'a'),
+                            std::pair<UINT, WPARAM>(WM_KEYUP, 'A'), std::pair<UINT, WPARAM>(WM_KEYDOWN, VK_RETURN),
+                            std::pair<UINT, WPARAM>(WM_CHAR, '\r'), std::pair<UINT, WPARAM>(WM_KEYUP, VK_RETURN),
+                            std::pair<UINT, WPARAM>(WM_KEYDOWN, VK_LEFT), std::pair<UINT, WPARAM>(WM_KEYUP, VK_LEFT),
+                            std::pair<UINT, WPARAM>(WM_SYSKEYDOWN, 'Q'), std::pair<UINT, WPARAM>(WM_SYSCHAR, 'q'),
+                            std::pair<UINT, WPARAM>(WM_SYSKEYUP, 'Q')));
     DestroyWindow(w);
 }
 
@@ -161,7 +162,8 @@ TEST_F(Input, MouseMessagesCarryClientCoordinatesAndGoToTheDeepestWindow) {
     std::vector<LPARAM> asked;
     for (const Received& r : windows.all(WM_SETCURSOR))
         if (r.window == child) asked.push_back(r.lParam);
-    EXPECT_THAT(asked, ElementsAre(MAKELPARAM(WORD(HTCLIENT), WM_MOUSEMOVE), MAKELPARAM(WORD(HTCLIENT), WM_RBUTTONDOWN)));
+    EXPECT_THAT(asked,
+                ElementsAre(MAKELPARAM(WORD(HTCLIENT), WM_MOUSEMOVE), MAKELPARAM(WORD(HTCLIENT), WM_RBUTTONDOWN)));
     DestroyWindow(top);
 }
 
@@ -200,18 +202,18 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskAndOnlyCloseInTimeAndPlace) {
             backend().pushInput(Mouse(Kind::ButtonUp, x, 10), t + at + 1);
         };
         click(0, 10);
-        click(400, 14);    // 400 ms, 4 px later: a double click
-        click(500, 14);    // a third press starts afresh
-        click(1200, 14);   // too late after the one before
-        click(1300, 19);   // too far
+        click(400, 14);   // 400 ms, 4 px later: a double click
+        click(500, 14);   // a third press starts afresh
+        click(1200, 14);  // too late after the one before
+        click(1300, 19);  // too far
         RunFor(1500);
         std::vector<UINT> presses = windows.messagesTo(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
         if (style)
-            EXPECT_THAT(presses, ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDOWN,
-                                             WM_LBUTTONDOWN));
+            EXPECT_THAT(presses,
+                        ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN));
         else
-            EXPECT_THAT(presses, ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN,
-                                             WM_LBUTTONDOWN));
+            EXPECT_THAT(presses,
+                        ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDOWN));
         DestroyWindow(w);
     }
 }

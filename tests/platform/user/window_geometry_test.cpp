@@ -17,7 +17,8 @@ protected:
 
     std::vector<HWND> TopLevelsTopFirst() {
         std::vector<HWND> order;
-        for (HWND w = GetWindow(GetWindow(GetDesktopWindow(), GW_CHILD), GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT))
+        for (HWND w = GetWindow(GetWindow(GetDesktopWindow(), GW_CHILD), GW_HWNDFIRST); w;
+             w = GetWindow(w, GW_HWNDNEXT))
             order.push_back(w);
         return order;
     }
