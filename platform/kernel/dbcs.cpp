@@ -2,6 +2,12 @@
 
 namespace plat::kernel {
 
+bool EndsInLoneLeadByte(std::string_view s) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < s.size(); i += CharSizeAt(s, i)) last = i;
+    return !s.empty() && last == s.size() - 1 && IsLeadByte(static_cast<unsigned char>(s[last]));
+}
+
 int CompareNoCase(std::string_view a, std::string_view b) {
     bool trail = false;
     for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {

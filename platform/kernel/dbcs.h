@@ -17,6 +17,9 @@ constexpr std::size_t CharSizeAt(std::string_view s, std::size_t i) {
     return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
+// Whether the last character is a lead byte that lost its trail byte.
+bool EndsInLoneLeadByte(std::string_view s);
+
 // Like strcmp after folding ASCII letters to lower case (trail bytes kept):
 // -1, 0 or 1.
 int CompareNoCase(std::string_view a, std::string_view b);

@@ -83,12 +83,15 @@ std::string Splice(std::string_view text, const std::vector<Edit>& edits) {
 }  // namespace
 
 bool ProfileText::ValidSection(std::string_view section) {
-    return !Trim(section).empty() && !HasLineBreak(section) && FindChar(section, ']') == std::string_view::npos;
+    const std::string_view t = Trim(section);
+    return !t.empty() && !EndsInLoneLeadByte(t) && !HasLineBreak(section) &&
+           FindChar(section, ']') == std::string_view::npos;
 }
 
 bool ProfileText::ValidKey(std::string_view key) {
     const std::string_view t = Trim(key);
-    return !t.empty() && t[0] != '[' && t[0] != ';' && !HasLineBreak(key) && key.find('=') == std::string_view::npos;
+    return !t.empty() && !EndsInLoneLeadByte(t) && t[0] != '[' && t[0] != ';' && !HasLineBreak(key) &&
+           key.find('=') == std::string_view::npos;
 }
 
 bool ProfileText::ValidValue(std::string_view value) {

@@ -33,8 +33,9 @@ public:
 
     // What can be written so that it reads back the same: no line breaks, a
     // section name without ']', a key not empty, without '=' and not
-    // beginning with '[' or ';', a value that neither begins nor ends with a
-    // blank or a tab.
+    // beginning with '[' or ';', names that do not end in a lead byte
+    // without its trail (it would take the ']' or '=' after it), a value
+    // that neither begins nor ends with a blank or a tab.
     static bool ValidSection(std::string_view section);
     static bool ValidKey(std::string_view key);
     static bool ValidValue(std::string_view value);
