@@ -1,11 +1,18 @@
 // Private profile files over ProfileText: each call reads the file afresh,
-// and a write replaces it whole and atomically. A new file uses LF line breaks.
+// and a write replaces it whole and atomically, holding the profile's lock
+// from its read to the replace. A new file uses LF line breaks. A failed
+// write leaves errno saying why, for the message the user gets.
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/profile_lock.h"
+#include "platform/kernel/profile_target.h"
 #include "platform/kernel/profile_text.h"
 #include "platform/kernel/whole_file.h"
 
@@ -20,7 +27,14 @@ constexpr std::size_t kMaxProfileBytes = std::size_t(256) << 20;
 WholeFile ReadProfile(LPCSTR file) {
     const std::string path = plat::HostPath(file);
     if (path.empty()) return {};
-    return plat::kernel::ReadWholeFile(path, kMaxProfileBytes);
+    const auto target = plat::kernel::ProfileTarget(path);
+    if (!target) return {WholeFile::Status::Unreadable, {}};
+    return plat::kernel::ReadWholeFile(*target, kMaxProfileBytes, O_NOFOLLOW);
+}
+
+BOOL Refused(int error) {
+    errno = error;
+    return FALSE;
 }
 
 // Cut to the buffer and terminated; a NUL in the file ends the text.
@@ -80,15 +94,20 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 
 // A null key removes the section, a null value removes the key.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (!section || !ProfileText::ValidSection(section)) return FALSE;
-    if (key && !ProfileText::ValidKey(key)) return FALSE;
-    if (key && value && !ProfileText::ValidValue(value)) return FALSE;
+    if (!section || !ProfileText::ValidSection(section)) return Refused(EINVAL);
+    if (key && !ProfileText::ValidKey(key)) return Refused(EINVAL);
+    if (key && value && !ProfileText::ValidValue(value)) return Refused(EINVAL);
     const std::string path = plat::HostPath(file);
-    if (path.empty()) return FALSE;
+    if (path.empty()) return Refused(EINVAL);
+    const auto target = plat::kernel::ProfileTarget(path);
+    if (!target) return FALSE;
 
-    const WholeFile old = plat::kernel::ReadWholeFile(path, kMaxProfileBytes);
-    if (old.status == WholeFile::Status::Unreadable || (old.status == WholeFile::Status::Read && !old.complete))
-        return FALSE;
+    const plat::kernel::UniqueFd lock = plat::kernel::LockProfile(*target);
+    if (!lock) return FALSE;
+    plat::kernel::RemoveLeftoverTemporaries(*target);
+    const WholeFile old = plat::kernel::ReadWholeFile(*target, kMaxProfileBytes, O_NOFOLLOW);
+    if (old.status == WholeFile::Status::Unreadable) return FALSE;
+    if (old.status == WholeFile::Status::Read && !old.complete) return Refused(EFBIG);
     const bool exists = old.status == WholeFile::Status::Read;
     if (!exists && !(key && value)) return TRUE;  // nothing to remove
 
@@ -96,6 +115,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     const std::string text = !key     ? profile.withoutSection(section)
                              : !value ? profile.withoutKey(section, key)
                                       : profile.withValue(section, key, value);
-    if (exists && text == old.text) return TRUE;
-    return plat::kernel::ReplaceWholeFile(path, text) ? TRUE : FALSE;
+    // The file holds the scrambled password, so it is owner-only whatever
+    // mode it was given: an unchanged file is still replaced to get there.
+    if (exists && text == old.text && old.permissions == 0600) return TRUE;
+    return plat::kernel::ReplaceWholeFile(*target, text) ? TRUE : FALSE;
 }

@@ -1,69 +1,74 @@
 #include "platform/kernel/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <memory>
+
+#include "platform/kernel/unique_fd.h"
 
 namespace plat::kernel {
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         text.remove_prefix(std::size_t(n));
     }
     return true;
 }
 
-// The file a write should replace: the target of a symbolic link.
-std::string Target(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+struct Place {
+    std::string dir, name;
+};
+
+Place PlaceOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// mkostemps's names: the prefix, six letters or digits, the suffix. The
+// suffix keeps a user's ".NAME.backup" from looking like one.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
+constexpr std::string_view kTemporaryPattern = "XXXXXX";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool IsTemporaryOf(std::string_view entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + kTemporaryPattern.size() + kTemporarySuffix.size() ||
+        !entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view random = entry.substr(prefix.size(), kTemporaryPattern.size());
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 }  // namespace
 
-WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
+WholeFile ReadWholeFile(const std::string& path, std::size_t limit, int openFlags) {
     WholeFile file;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | openFlags));
+    if (!fd) {
         file.status = errno == ENOENT || errno == ENOTDIR ? WholeFile::Status::Missing : WholeFile::Status::Unreadable;
         return file;
     }
     struct stat st {};
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (st.st_mode != 0) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         file.status = WholeFile::Status::Unreadable;
         return file;
     }
+    file.permissions = st.st_mode & 07777;
     file.text.resize(std::min<std::size_t>(std::size_t(st.st_size), limit) + 1);
     std::size_t used = 0;
     for (;;) {
@@ -88,27 +93,42 @@ WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view text) {
-    const std::string target = Target(path);
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    std::string temp = dir + "/." + name + ".XXXXXX";
-    Fd fd(mkostemp(temp.data(), O_CLOEXEC));  // 0600
-    if (fd.get() < 0) return false;
-
-    struct stat old {};
-    const bool keepMode = stat(target.c_str(), &old) == 0;
-    const bool written = WriteAll(fd.get(), text) && (!keepMode || fchmod(fd.get(), old.st_mode & 07777) == 0) &&
-                         fsync(fd.get()) == 0 && fd.close() && rename(temp.c_str(), target.c_str()) == 0;
+    const Place place = PlaceOf(path);
+    std::string temp = place.dir + "/" + TemporaryPrefix(place.name);
+    temp.append(kTemporaryPattern).append(kTemporarySuffix);
+    UniqueFd fd(mkostemps(temp.data(), int(kTemporarySuffix.size()), O_CLOEXEC));
+    if (!fd) return false;
+    // fchmod, since the umask may have taken bits from mkostemps's 0600.
+    const bool written = WriteAll(fd.get(), text) && fchmod(fd.get(), 0600) == 0 && fsync(fd.get()) == 0 &&
+                         fd.close() && rename(temp.c_str(), path.c_str()) == 0;
     if (!written) {
+        const int cause = errno;
         unlink(temp.c_str());
+        errno = cause;
         return false;
     }
     // The rename itself must reach the disk too.
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) fsync(dirFd.get());
+    UniqueFd dir(::open(place.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) fsync(dir.get());
     return true;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const int cause = errno;
+    const Place place = PlaceOf(path);
+    const std::string prefix = TemporaryPrefix(place.name);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(place.dir.c_str()), closedir);
+    if (dir) {
+        const int dirFd = dirfd(dir.get());
+        while (const dirent* entry = readdir(dir.get())) {
+            struct stat st {};
+            // Only our own files: another user's are not ours to remove.
+            if (IsTemporaryOf(entry->d_name, prefix) && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode) && st.st_uid == geteuid())
+                unlinkat(dirFd, entry->d_name, 0);
+        }
+    }
+    errno = cause;
 }
 
 }  // namespace plat::kernel

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 
 #include "platform/kernel/kernel.h"
@@ -178,23 +179,41 @@ TEST_F(Profile, WhatCannotBeReadBackIsNotWritten) {
         {"S", "a\xFC", nullptr},
     };
     for (const Case& c : cases) {
+        errno = 0;
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << (c.section ? c.section : "null");
+        EXPECT_EQ(errno, EINVAL);
         EXPECT_EQ(readFile(kFile), before);
     }
     EXPECT_FALSE(WritePrivateProfileString("S", "a", "1", nullptr));
     EXPECT_FALSE(WritePrivateProfileString("S", "a", "1", "bad\x81.ini"));
 }
 
-TEST_F(Profile, NewFileIsOwnerOnlyAndAnExistingOneKeepsItsMode) {
+TEST_F(Profile, TheFileIsOwnerOnlyWhateverModeItHad) {
+    // It holds the scrambled password; a write that changes nothing still
+    // takes the other users' bits away.
+    struct Case {
+        const char* name;
+        std::optional<mode_t> before;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"new file", std::nullopt, "A"},
+        {"changed", 0644, "B"},
+        {"unchanged", 0644, "OLD"},
+        {"read-only", 0444, "C"},
+    };
     const mode_t oldMask = umask(022);
-    ASSERT_TRUE(WritePrivateProfileString("S", "a", "1", kFile));
+    for (const Case& c : cases) {
+        std::filesystem::remove(path(kFile));
+        if (c.before) {
+            writeFile(kFile, "[スクリーン セーバー]\nパスワード=OLD\n");
+            chmod(path(kFile).c_str(), *c.before);
+        }
+        EXPECT_TRUE(WritePrivateProfileString("スクリーン セーバー", "パスワード", c.value, kFile)) << c.name;
+        EXPECT_EQ(mode(), 0600u) << c.name;
+        EXPECT_EQ(get("スクリーン セーバー", "パスワード"), c.value) << c.name;
+    }
     umask(oldMask);
-    EXPECT_EQ(mode(), 0600u);
-
-    chmod(path(kFile).c_str(), 0644);
-    ASSERT_TRUE(WritePrivateProfileString("S", "a", "2", kFile));
-    EXPECT_EQ(mode(), 0644u);
-    EXPECT_EQ(readFile(kFile), "[S]\na=2\n");
 }
 
 TEST_F(Profile, ASymbolicLinkStaysOne) {
@@ -213,7 +232,9 @@ TEST_F(Profile, PathsOtherThanABareName) {
     EXPECT_EQ(readFile("sub/x.ini"), "[S]\na=1\n");
     const std::string host = path("sub/x.ini");
     EXPECT_EQ(GetPrivateProfileInt("S", "a", 0, host.c_str()), 1u);
+    errno = 0;
     EXPECT_FALSE(WritePrivateProfileString("S", "a", "1", "\\windows\\nodir\\x.ini"));
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(Profile, AFileThatCannotBeReplacedStaysAsItWas) {
@@ -233,7 +254,7 @@ TEST_F(Profile, AFileThatCannotBeReplacedStaysAsItWas) {
         if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
         const BOOL wrote = WritePrivateProfileString("S", "a", "2", kFile);
         const BOOL added = WritePrivateProfileString("T", "b", "3", kFile);
-        _exit(wrote || added ? 1 : 0);
+        _exit(wrote || added ? 1 : errno != EACCES ? 3 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <functional>
 #include <random>
 
@@ -86,12 +87,14 @@ TEST_F(ProfileBadInput, A100MbFileIsReadWhole) {
 TEST_F(ProfileBadInput, WhatIsNoRegularFileReadsAsMissingAndIsNotWritten) {
     mkdir(path("dir.ini").c_str(), 0700);
     mkfifo(path("fifo.ini").c_str(), 0600);  // no writer: a blocking read would hang
-    for (const char* file : {"dir.ini", "fifo.ini"}) {
+    for (const auto& [file, error] : {std::pair{"dir.ini", EISDIR}, std::pair{"fifo.ini", EINVAL}}) {
         char b[8];
         EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", b, sizeof b, file), 4) << file;
         EXPECT_STREQ(b, "dflt");
         EXPECT_EQ(GetPrivateProfileInt("S", "k", 5, file), 5u);
+        errno = 0;
         EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", file)) << file;
+        EXPECT_EQ(errno, error) << file;
     }
     struct stat st {};
     ASSERT_EQ(stat(path("fifo.ini").c_str(), &st), 0);

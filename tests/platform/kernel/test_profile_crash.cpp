@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -73,5 +74,11 @@ TEST_F(ProfileCrash, AKilledWriterLeavesAWholeFile) {
         const std::string letters = LettersOf(*text);
         ASSERT_TRUE(letters.find_first_not_of("ab") == std::string::npos && *text == Contents(letters))
             << "kill " << kill << ": a broken file of " << text->size() << " bytes";
+    }
+    // What the killed writers left beside it goes with the next write.
+    ASSERT_TRUE(WritePrivateProfileString("Big", "k0", "a", kFile));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename();
+        EXPECT_TRUE(name == kFile || name == ".sorane.ini.lock") << name;
     }
 }
