@@ -1,6 +1,7 @@
 // Private profile files over ProfileText: each call reads the file afresh,
 // and a write replaces it whole and atomically. A new file uses LF line breaks.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,11 @@ int CopyNames(const std::vector<std::string_view>& names, LPSTR buffer, int size
     return int(pos);
 }
 
+BOOL Refused(int error) {
+    errno = error;
+    return FALSE;
+}
+
 }  // namespace
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size, LPCSTR file) {
@@ -78,17 +84,18 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
     return result;
 }
 
-// A null key removes the section, a null value removes the key.
+// A null key removes the section, a null value removes the key. FALSE leaves
+// the reason in errno.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (!section || !ProfileText::ValidSection(section)) return FALSE;
-    if (key && !ProfileText::ValidKey(key)) return FALSE;
-    if (key && value && !ProfileText::ValidValue(value)) return FALSE;
+    if (!section || !ProfileText::ValidSection(section)) return Refused(EINVAL);
+    if (key && !ProfileText::ValidKey(key)) return Refused(EINVAL);
+    if (key && value && !ProfileText::ValidValue(value)) return Refused(EINVAL);
     const std::string path = plat::HostPath(file);
-    if (path.empty()) return FALSE;
+    if (path.empty()) return Refused(EINVAL);
 
     const WholeFile old = plat::kernel::ReadWholeFile(path, kMaxProfileBytes);
-    if (old.status == WholeFile::Status::Unreadable || (old.status == WholeFile::Status::Read && !old.complete))
-        return FALSE;
+    if (old.status == WholeFile::Status::Unreadable) return FALSE;
+    if (old.status == WholeFile::Status::Read && !old.complete) return Refused(EFBIG);
     const bool exists = old.status == WholeFile::Status::Read;
     if (!exists && !(key && value)) return TRUE;  // nothing to remove
 

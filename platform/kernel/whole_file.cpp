@@ -36,6 +36,7 @@ bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         text.remove_prefix(std::size_t(n));
     }
@@ -60,7 +61,9 @@ WholeFile ReadWholeFile(const std::string& path, std::size_t limit) {
         return file;
     }
     struct stat st {};
-    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool stated = fstat(fd.get(), &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        if (stated) errno = S_ISDIR(st.st_mode) ? EISDIR : EIO;  // a folder, a FIFO, a device
         file.status = WholeFile::Status::Unreadable;
         return file;
     }
@@ -102,7 +105,9 @@ bool ReplaceWholeFile(const std::string& path, std::string_view text) {
     const bool written = WriteAll(fd.get(), text) && (!keepMode || fchmod(fd.get(), old.st_mode & 07777) == 0) &&
                          fsync(fd.get()) == 0 && fd.close() && rename(temp.c_str(), target.c_str()) == 0;
     if (!written) {
+        const int error = errno;  // the failed step's, not the clean-up's
         unlink(temp.c_str());
+        errno = error;
         return false;
     }
     // The rename itself must reach the disk too.

@@ -18,13 +18,16 @@ struct WholeFile {
 };
 
 // Only regular files are read (a FIFO or a device would block or never end).
+// Unreadable leaves the reason in errno: EISDIR for a folder, EIO for what
+// is no regular file.
 WholeFile ReadWholeFile(const std::string& path, std::size_t limit);
 
 // Writes the text to a hidden temporary file in the same directory, flushes
 // it to the disk and renames it over `path`, then flushes the directory.
 // An existing file keeps its permissions (a symbolic link stays one and its
 // target is replaced); a new file is readable and writable by its owner only.
-// false, with the old file untouched, when any step fails.
+// false, with the old file untouched and the failed step's errno, when any
+// step fails.
 bool ReplaceWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace plat::kernel
