@@ -4,6 +4,7 @@
 #include "password/scramble.h"
 #include "password/stored_password.h"
 #include "platform/dialogs/dialogs.h"
+#include "settings/profile_writes.h"
 #include "settings/resource_strings.h"
 
 HWND oldPasswordEdit, newPasswordEdit, confirmPasswordEdit;
@@ -116,9 +117,14 @@ BOOL TakeNewPassword(HWND dialog)
         return 0;
     }
 
-    EndDialog(dialog, 1);
+    // Stored before the dialog ends: when it cannot be, the old password
+    // stays in force and the dialog open with what was typed.
     ScramblePassword(newEntry);
-    WritePrivateProfileString(passwordSection, passwordKey, newEntry, profileFile);
+    if (!WriteProfileValue(passwordSection, passwordKey, newEntry)) {
+        TellWriteFailure(dialog, IDS_PASSWORD_NOT_SAVED, changePasswordCaption);
+        return 0;
+    }
+    EndDialog(dialog, 1);
     QuitHelp(dialog);
     return 1;
 }

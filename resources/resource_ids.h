@@ -14,6 +14,18 @@
 #define IDS_SETTINGS_SECTION 1007  // "ScreenSaver.Bomb", also the help message's name
 #define IDS_HELP_MEMORY 1008
 #define IDS_HELP_FILE 1009  // "control.hlp"
+// A write of the profile that failed: what was not stored, then why.
+#define IDS_SETTINGS_NOT_SAVED 1100
+#define IDS_SETTINGS_NOT_ALL_SAVED 1101
+#define IDS_PASSWORD_NOT_SAVED 1102
+#define IDS_DISK_FULL 1103
+#define IDS_WRITE_DENIED 1104
+#define IDS_NO_FOLDER 1105
+#define IDS_FILE_BUSY 1106
+#define IDS_NAME_IS_FOLDER 1107
+#define IDS_FILE_IS_LINK 1108
+#define IDS_TEXT_REFUSED 1109
+#define IDS_WRITE_ERROR 1110
 
 // The saver window class's icon, which the module does not carry
 #define IDI_SAVER 100

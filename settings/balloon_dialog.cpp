@@ -16,17 +16,24 @@ void StartBalloonSettings(HWND dialog)
     SendDlgItemMessage(dialog, IDC_BURST_SOUND, BM_SETCHECK, dialogSettings.soundOn != 0, 0);
 }
 
-void TakeBalloonSettings(HWND dialog)
+// The record takes the values only once both are stored: after a failed
+// write, Cancel leaves the settings dialog as it was.
+BOOL TakeBalloonSettings(HWND dialog)
 {
+    short speed = 2;
     if (IsDlgButtonChecked(dialog, IDC_SLOW))
-        dialogSettings.balloonSpeed = 1;
+        speed = 1;
     else if (IsDlgButtonChecked(dialog, IDC_FAST))
-        dialogSettings.balloonSpeed = 3;
-    else
-        dialogSettings.balloonSpeed = 2;
-    dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, IDC_BURST_SOUND));
-    WriteSettingNumber(balloonSpeedKey, dialogSettings.balloonSpeed);
-    WriteSettingNumber(soundKey, dialogSettings.soundOn);
+        speed = 3;
+    short soundOn = short(IsDlgButtonChecked(dialog, IDC_BURST_SOUND));
+    BOOL someStored = WriteSettingNumber(balloonSpeedKey, speed);
+    if (!someStored || !WriteSettingNumber(soundKey, soundOn)) {
+        TellSettingsFailure(dialog, someStored);
+        return 0;
+    }
+    dialogSettings.balloonSpeed = speed;
+    dialogSettings.soundOn = soundOn;
+    return 1;
 }
 
 }  // namespace
@@ -40,7 +47,8 @@ BOOL BalloonDialogProc(HWND dialog, UINT message, WPARAM wParam, [[maybe_unused]
     case WM_COMMAND:
         switch (wParam) {
         case IDOK:
-            TakeBalloonSettings(dialog);
+            if (!TakeBalloonSettings(dialog))
+                return 0;
             EndDialog(dialog, 1);
             return 1;
         case IDCANCEL:

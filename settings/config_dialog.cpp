@@ -9,6 +9,7 @@
 #include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
+#include "settings/profile_writes.h"
 #include "settings/resource_strings.h"
 
 SaverSettings dialogSettings;
@@ -52,11 +53,17 @@ BOOL TakeSettings(HWND dialog)
         SendDlgItemMessage(dialog, IDC_SCENE_LIST, CB_GETLBTEXT, WPARAM(item),
                            reinterpret_cast<LPARAM>(dialogSettings.sceneName));
     dialogSettings.passwordProtected = short(IsDlgButtonChecked(dialog, IDC_PROTECT));
-    WritePrivateProfileString(settingsSection, sceneNameKey, dialogSettings.sceneName, profileFile);
-    WriteSettingNumber(protectKey, dialogSettings.passwordProtected);
     dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, IDC_SOUND));
-    WriteSettingNumber(soundKey, dialogSettings.soundOn);
-    WritePrivateProfileString(settingsSection, pictureDirKey, dialogSettings.pictureDir, profileFile);
+    // The writes stop at the first that fails, and the dialog stays open with
+    // what it shows, for the next OK to try again.
+    BOOL someStored = WriteProfileValue(settingsSection, sceneNameKey, dialogSettings.sceneName);
+    BOOL stored = someStored && WriteSettingNumber(protectKey, dialogSettings.passwordProtected) &&
+                  WriteSettingNumber(soundKey, dialogSettings.soundOn) &&
+                  WriteProfileValue(settingsSection, pictureDirKey, dialogSettings.pictureDir);
+    if (!stored) {
+        TellSettingsFailure(dialog, someStored);
+        return 0;
+    }
     EndDialog(dialog, 1);
     return 1;
 }
@@ -154,11 +161,16 @@ bool EndsInBackslash(LPCSTR text, LPCSTR end)
 
 }  // namespace
 
-void WriteSettingNumber(LPCSTR key, UINT value)
+BOOL WriteSettingNumber(LPCSTR key, UINT value)
 {
     char text[8];
     wsprintf(text, "%u", value);
-    WritePrivateProfileString(settingsSection, key, text, profileFile);
+    return WriteProfileValue(settingsSection, key, text);
+}
+
+void TellSettingsFailure(HWND dialog, BOOL someStored)
+{
+    TellWriteFailure(dialog, someStored ? IDS_SETTINGS_NOT_ALL_SAVED : IDS_SETTINGS_NOT_SAVED, checkCaption);
 }
 
 int CheckPictureDir(HWND dialog, LPSTR pictureDir)

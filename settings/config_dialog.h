@@ -24,8 +24,13 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
 // open. An empty (or blank) field is accepted.
 int CheckPictureDir(HWND dialog, LPSTR pictureDir);
 
-// One integer of the settings section, written as "%u".
-void WriteSettingNumber(LPCSTR key, UINT value);
+// One integer of the settings section, written as "%u"; FALSE when it was
+// not stored (see profile_writes.h).
+BOOL WriteSettingNumber(LPCSTR key, UINT value);
+
+// The settings dialogs' stop box after a write failed: none of the settings
+// were stored, or, after some writes went through, not all of them.
+void TellSettingsFailure(HWND dialog, BOOL someStored);
 
 // F1, or IDC_HELP_COMMAND: a message box where a help file would be opened.
 void ShowHelpPlaceholder(HWND dialog);

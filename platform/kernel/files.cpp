@@ -68,10 +68,11 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
         out.nErrCode = code;
         return HFILE_ERROR;
     };
-    if (!path || (style & ~kShareModes) != OF_READ) return fail(kInvalidAccess);
+    if (!path || (style & ~kShareModes & ~OF_PARSE) != OF_READ) return fail(kInvalidAccess);
     const std::string hostPath = plat::HostPath(path);
     if (hostPath.empty()) return fail(kPathNotFound);
     SetPathName(out, hostPath, path);
+    if (style & OF_PARSE) return 0;
 
     // Non-blocking, so that a FIFO given as a picture cannot hang the open.
     const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -11,11 +11,14 @@
 // Profile files. A bare file name means that file in the Windows directory.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size, LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+// FALSE leaves the reason in errno (ENOSPC, EROFS, EACCES, EISDIR, ENOENT,
+// ENOTDIR, EINVAL for a name or value it refuses, ...).
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // Files
 inline constexpr HFILE HFILE_ERROR = -1;
 inline constexpr UINT OF_READ = 0x0000;
+inline constexpr UINT OF_PARSE = 0x0100;  // only fills szPathName (the host path) and returns 0
 struct OFSTRUCT {
     BYTE cBytes;
     BYTE fFixedDisk;

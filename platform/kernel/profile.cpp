@@ -67,6 +67,11 @@ int CopyNames(const std::vector<std::string_view>& names, LPSTR buffer, int size
     return int(pos);
 }
 
+BOOL Refused(int error) {
+    errno = error;
+    return FALSE;
+}
+
 }  // namespace
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size, LPCSTR file) {
@@ -92,7 +97,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
     return result;
 }
 
-// A null key removes the section, a null value removes the key.
+// A null key removes the section, a null value removes the key. FALSE leaves
+// the reason in errno.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!section || !ProfileText::ValidSection(section)) return Refused(EINVAL);
     if (key && !ProfileText::ValidKey(key)) return Refused(EINVAL);

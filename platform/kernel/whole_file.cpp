@@ -63,8 +63,9 @@ WholeFile ReadWholeFile(const std::string& path, std::size_t limit, int openFlag
         return file;
     }
     struct stat st {};
-    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (st.st_mode != 0) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const bool stated = fstat(fd.get(), &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        if (stated) errno = S_ISDIR(st.st_mode) ? EISDIR : EIO;  // a folder, a FIFO, a device
         file.status = WholeFile::Status::Unreadable;
         return file;
     }

@@ -21,7 +21,7 @@ from run_e2e import Failure, Shot, Xvfb, check, run, missing_tools, run_cases  #
 SCREEN_W, SCREEN_H = 1024, 768
 UNIT = 2                        # pixels per dialog unit, across and down
 CLIENT_LEFT, CLIENT_TOP = 4, 24  # a dialog's client area inside its window: frame, caption
-BLACK, WHITE, FACE = (0, 0, 0), (255, 255, 255), (192, 192, 192)
+BLACK, WHITE, FACE, RED = (0, 0, 0), (255, 255, 255), (192, 192, 192), (255, 0, 0)
 
 SETTINGS, CHANGE, BALLOON = "ソラネの設定", "パスワードの設定", "Balloonの設定"
 SECTION, PASSWORDS = "ScreenSaver.Bomb", "スクリーン セーバー"
@@ -315,6 +315,65 @@ def cancel(args, display, workdir):
         check(after == before, f"{how}: sorane.ini changed")
 
 
+# sorane on a full disk: in a mount namespace of its own, a tmpfs of 1 MB over the Windows
+# directory ($1) holds a copy of sorane.ini and a file that fills the rest. When the program
+# ($2 $3) ends, the copy comes back out to $4 as the program left it.
+FULL_DISK = ('cp "$1/sorane.ini" "$4" && mount -t tmpfs -o size=1m tmpfs "$1" && cp "$4" "$1/sorane.ini" && '
+             '{ dd if=/dev/zero of="$1/filler" bs=4k 2>/dev/null; true; } && '
+             '"$2" "$3"; code=$?; cp "$1/sorane.ini" "$4"; exit $code')
+
+
+def stop_box(config, title, path):
+    """The message box of that title, captured to path: it must show the stop sign, a red
+    disc of some 400 pixels."""
+    box = config.window(title)
+    box.capture(path)
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    red = sum(1 for i in range(0, len(raw), 3) if raw[i:i + 3] == bytes(RED))
+    check(red > 300, f"{title!r}: no stop sign in {path} ({red} red pixels)")
+
+
+def full_disk(args, display, workdir):
+    """On a full disk, another scene and a new password are not stored, and a stop box says
+    so each time: the dialogs stay open, Escape leaves them, and sorane.ini is as it was, so
+    the old password stays in force. Skipped, with a line, where no tmpfs can be mounted."""
+    check(shutil.which("unshare"), "unshare missing: install the Debian package util-linux")
+    windows = os.path.join(workdir, "windows")
+    private = ["unshare", "--mount", "--propagation", "private"]
+    probe = subprocess.run(private + ["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", windows],
+                           capture_output=True, text=True)
+    if probe.returncode != 0:
+        print(f"SKIP a full disk: no tmpfs can be mounted here: {probe.stderr.strip()}")
+        return
+    _, before = profile(workdir)
+    kept = os.path.join(workdir, "full-disk.ini")
+    config = Program(private[0], private[1:] + ["sh", "-c", FULL_DISK, "sh", windows, args.program, "/c", kept],
+                     display, workdir, "full-disk")
+    try:
+        dialog = config.window(SETTINGS)
+        config.key("Up")  # the crab battle
+        dialog.click(SET_PASSWORD)
+        config.window(CHANGE)
+        config.fill("tsuki", "yoru", "yoru")
+        stop_box(config, "パスワード変更", os.path.join(workdir, "full-disk-password.png"))
+        config.key("Return")
+        config.gone("パスワード変更")
+        config.window(CHANGE)
+        config.key("Escape")
+        config.gone(CHANGE)
+        config.key("Return")  # OK of the settings dialog
+        stop_box(config, "ソラネ設定", os.path.join(workdir, "full-disk-settings.png"))
+        config.key("Return")
+        config.gone("ソラネ設定")
+        config.window(SETTINGS)
+        config.key("Escape")
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    with open(kept, "rb") as f:
+        check(f.read() == before, "sorane.ini changed on the full disk")
+
+
 def balloon_dialog(args, display, workdir):
     """The balloon settings (opened by the settings dialog only for the balloon scene,
     which the list does not offer yet) on their own: the fast speed and no sound, OK."""
@@ -356,7 +415,7 @@ def main():
     # One story: each case starts from what the one before stored.
     cases = [("choose the fireworks", choose_fireworks), ("set a password", set_password),
              ("change the password", change_password), ("cancel changes nothing", cancel),
-             ("balloon settings", balloon_dialog)]
+             ("nothing stored on a full disk", full_disk), ("balloon settings", balloon_dialog)]
     try:
         failures = run_cases(cases, args, xvfb.display, workdir, stop_at_failure=True)
     finally:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "settings/resource_strings.h"
 #include "tests/settings/dialog_fixture.h"
+#include "tests/settings/write_faults.h"
 
 namespace {
 
@@ -260,6 +262,74 @@ TEST_F(ChangePasswordTest, OkChecksTheOldPasswordThenThePairAndStoresTheNewForm)
         if (c.boxes.empty()) {
             EXPECT_TRUE(PromptTakes(OtherCase(c.storedAfter))) << "the prompt on wake takes the new password";
         }
+    }
+}
+
+// The new password is stored before the dialog ends: when it cannot be, the
+// dialog says so and stays, and the old password stays in force.
+TEST_F(ChangePasswordTest, ANewPasswordThatCannotBeStoredIsToldAndTheOldOneStays)
+{
+    const struct {
+        const char* what;
+        WriteFault fault;
+        const char* stored;  // "" for none
+        bool mended;         // the fault removed and OK again, or Escape
+    } cases[] = {
+        {"set, the Windows directory below a file, then OK once it is gone", WriteFault::FolderBelowFile, "", true},
+        {"changed on a full disk, then Escape", WriteFault::DiskFull, "secret", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0])
+            Restart();
+        if (*c.stored)
+            StorePassword(c.stored);
+        BrokenWrites broken(windowsDirectory(), c.fault);
+        if (!broken.notMade().empty()) {
+            std::cout << "skipped \"" << c.what << "\": " << broken.notMade() << "\n";
+            continue;
+        }
+        const auto before = TreeOf(windowsDirectory());
+        {
+            HWND dialog;
+            std::vector<ShownBox> boxes;
+            DialogDriver driver(backend());
+            driver.Then([&] {
+                dialog = GetActiveWindow();
+                if (*c.stored) {
+                    driver.Type(c.stored);
+                    driver.Key(VK_TAB);
+                }
+                driver.Type("neu");
+                driver.Key(VK_TAB);
+                driver.Type("neu");
+                driver.Key(VK_RETURN);
+            });
+            driver.Then([&] {
+                EXPECT_EQ(GetWindow(GetActiveWindow(), GW_OWNER), dialog) << "the box is the dialog's";
+                driver.AnswerBox(dialog, boxes)();
+            });
+            driver.Then([&] {
+                const ShownBox notStored{"パスワード変更", broken.BoxText("パスワードを保存できませんでした。"), true};
+                EXPECT_EQ(boxes, std::vector<ShownBox>{notStored});
+                EXPECT_EQ(GetActiveWindow(), dialog) << "the dialog stays open";
+                EXPECT_EQ(TextOf(oldPasswordEdit), c.stored);
+                EXPECT_EQ(TextOf(newPasswordEdit), "neu");
+                EXPECT_EQ(TextOf(confirmPasswordEdit), "neu");
+                EXPECT_EQ(TreeOf(windowsDirectory()), before) << "nothing written";
+                if (c.mended)
+                    broken.Mend();
+                driver.Key(c.mended ? VK_RETURN : VK_ESCAPE);
+            });
+            EXPECT_EQ(Change(driver), c.mended ? 1 : 0);
+        }
+        if (!c.mended) {
+            EXPECT_EQ(TreeOf(windowsDirectory()), before) << "Escape writes nothing";
+        }
+        broken.Mend();
+        const std::string inForce = c.mended ? "neu" : c.stored;
+        EXPECT_EQ(PasswordLines(), std::vector<std::string>{std::string(passwordKey) + "=" + Scrambled(inForce)});
+        EXPECT_TRUE(PromptTakes(OtherCase(inForce))) << "the prompt on wake takes the password in force";
     }
 }
 

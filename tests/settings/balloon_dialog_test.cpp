@@ -10,11 +10,13 @@
 #include "settings/config_dialog.h"
 #include "settings/load_settings.h"
 #include "tests/settings/dialog_fixture.h"
+#include "tests/settings/write_faults.h"
 
 namespace {
 
 using sorane::testing::Checked;
 using sorane::testing::DialogDriver;
+using sorane::testing::ShownBox;
 using sorane::testing::TextOf;
 
 using BalloonDialogTest = DialogTest;
@@ -92,6 +94,59 @@ TEST_F(BalloonDialogTest, OkWritesTheSpeedThenTheSound)
         const std::vector<std::string> written{std::string(balloonSpeedKey) + "=" + std::to_string(c.speed),
                                                std::string(soundKey) + "=" + std::to_string(c.sound)};
         EXPECT_EQ(SettingsLines(), written) << "the speed, then the sound";
+    }
+}
+
+// The record takes the new values only once they are stored, so that the
+// settings dialog's sound box never shows what the file does not hold.
+TEST_F(BalloonDialogTest, AWriteThatFailsIsToldAndTheRecordKeepsItsValues)
+{
+    const struct {
+        const char* what;
+        bool mended;  // the fault removed and OK again, or Escape
+        short speed;
+        short sound;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"then OK once it is gone", true, 3, 0, {std::string(balloonSpeedKey) + "=3", std::string(soundKey) + "=0"}},
+        {"then Escape", false, 2, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0])
+            Restart();
+        dialogSettings.balloonSpeed = 2;
+        dialogSettings.soundOn = 1;
+        BrokenWrites broken(windowsDirectory(), WriteFault::ProfileIsFolder);
+        const auto before = TreeOf(windowsDirectory());
+        HWND dialog;
+        std::vector<ShownBox> boxes;
+        DialogDriver driver(backend());
+        driver.Then([&] {
+            dialog = GetActiveWindow();
+            driver.Click(Item(IDC_FAST));
+            driver.Click(Item(IDC_BURST_SOUND));
+            driver.Key(VK_RETURN);
+        });
+        driver.Then(driver.AnswerBox(dialog, boxes));
+        driver.Then([&] {
+            const ShownBox notStored{"ソラネ設定", broken.BoxText("設定を保存できませんでした。"), true};
+            EXPECT_EQ(boxes, std::vector<ShownBox>{notStored});
+            EXPECT_EQ(GetActiveWindow(), dialog);
+            EXPECT_TRUE(Checked(Item(IDC_FAST)));
+            EXPECT_FALSE(Checked(Item(IDC_BURST_SOUND)));
+            EXPECT_EQ(dialogSettings.balloonSpeed, 2);
+            EXPECT_EQ(dialogSettings.soundOn, 1);
+            EXPECT_EQ(TreeOf(windowsDirectory()), before);
+            if (c.mended)
+                broken.Mend();
+            driver.Key(c.mended ? VK_RETURN : VK_ESCAPE);
+        });
+        EXPECT_EQ(RunDialog(IDD_BALLOON_SETTINGS, BalloonDialogProc), 1);
+        EXPECT_EQ(driver.StepsLeft(), 0u);
+        EXPECT_EQ(dialogSettings.balloonSpeed, c.speed);
+        EXPECT_EQ(dialogSettings.soundOn, c.sound);
+        EXPECT_EQ(SettingsLines(), c.lines);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "settings/load_settings.h"
 #include "tests/settings/dialog_fixture.h"
+#include "tests/settings/write_faults.h"
 
 namespace {
 
@@ -249,6 +251,67 @@ TEST_F(ConfigDialogTest, CancelWritesNothing)
         });
         EXPECT_EQ(ProfileExists(), existed);
         EXPECT_EQ(ProfileBytes(), before);
+    }
+}
+
+TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStores)
+{
+    const char notSaved[] = "設定を保存できませんでした。";
+    const struct {
+        const char* what;
+        WriteFault fault;
+        Stored stored;
+        bool otherScene;
+        const char* heading;
+    } cases[] = {
+        {"sorane.ini a folder", WriteFault::ProfileIsFolder, {}, true, notSaved},
+        {"sorane.ini a named pipe", WriteFault::ProfileIsPipe, {}, true, notSaved},
+        {"the Windows directory below a file", WriteFault::FolderBelowFile, {}, true, notSaved},
+        {"a full disk", WriteFault::DiskFull, {{sceneNameKey, crab}}, true, notSaved},
+        {"a full disk, the scene already stored as chosen: the protection's write fails",
+         WriteFault::DiskFull,
+         {{sceneNameKey, crab}},
+         false,
+         "設定をすべては保存できませんでした。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0])
+            Restart();
+        Store(c.stored);
+        BrokenWrites broken(windowsDirectory(), c.fault);
+        if (!broken.notMade().empty()) {
+            std::cout << "skipped \"" << c.what << "\": " << broken.notMade() << "\n";
+            continue;
+        }
+        const auto before = TreeOf(windowsDirectory());
+        HWND dialog;
+        std::vector<ShownBox> boxes;
+        Configure({
+            [&](DialogDriver& d) {
+                dialog = GetActiveWindow();
+                if (c.otherScene)
+                    d.Key(VK_DOWN);
+                d.Key('P', false, true);
+                d.Key(VK_RETURN);
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(GetWindow(GetActiveWindow(), GW_OWNER), dialog) << "the box is the dialog's";
+                d.AnswerBox(dialog, boxes)();
+            },
+            [&](DialogDriver& d) {
+                const ShownBox notStored{"ソラネ設定", broken.BoxText(c.heading), true};
+                EXPECT_EQ(boxes, std::vector<ShownBox>{notStored});
+                EXPECT_EQ(GetActiveWindow(), dialog) << "the dialog stays open";
+                EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.otherScene ? fireworks : crab);
+                EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
+                EXPECT_EQ(TreeOf(windowsDirectory()), before) << "nothing written";
+                broken.Mend();
+                d.Key(VK_RETURN);
+            },
+        });
+        EXPECT_EQ(SettingsLines(), Written(c.otherScene ? fireworks : crab, "1", "1", "\\windows\\"))
+            << "stored by OK once the fault is gone";
     }
 }
 

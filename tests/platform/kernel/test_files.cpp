@@ -77,6 +77,28 @@ TEST_F(Files, WhatCannotBeReadGivesAnError) {
     EXPECT_EQ(_lclose(HFILE(-1)), HFILE_ERROR);
 }
 
+// For naming a file to the user: where it lies on the host, in CP932.
+TEST_F(Files, ParsingGivesTheHostPathAndOpensNothing) {
+    struct Case {
+        const char* path;
+        std::string hostPath;
+    };
+    const Case cases[] = {
+        {"sorane.ini", dir_ + "/sorane.ini"},
+        {"C:\\WINDOWS\\sub\\x.ini", dir_ + "/sub/x.ini"},
+        {"設定.ini", dir_ + "/設定.ini"},
+    };
+    for (const Case& c : cases) {
+        OFSTRUCT info;
+        EXPECT_EQ(OpenFile(c.path, &info, OF_PARSE), 0) << c.path;
+        EXPECT_EQ(info.szPathName, c.hostPath);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("sorane.ini")));
+    OFSTRUCT info;
+    EXPECT_EQ(OpenFile("bad\x81", &info, OF_PARSE), HFILE_ERROR);
+    EXPECT_EQ(info.nErrCode, 3u);
+}
+
 TEST_F(Files, SharingModesDoNotStopAReader) {
     writeFile("data.bin", "abc");
     const HFILE file = OpenFile("data.bin", nullptr, OF_READ | 0x0020);  // deny write
