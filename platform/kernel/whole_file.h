@@ -19,9 +19,9 @@ struct WholeFile {
 };
 
 // Only regular files are read (a FIFO or a device would block or never end):
-// anything else is Unreadable with errno EISDIR for a folder, EIO for
-// the rest. `openFlags` are
-// added to the open's own, O_NOFOLLOW to refuse a symbolic link (ELOOP).
+// anything else is Unreadable with errno EISDIR for a folder, EIO for the
+// rest. `openFlags` are added to the open's own, O_NOFOLLOW to refuse a
+// symbolic link (ELOOP).
 WholeFile ReadWholeFile(const std::string& path, std::size_t limit, int openFlags = 0);
 
 // Writes the text to a hidden temporary file in the same directory, flushes
