@@ -67,11 +67,6 @@ int CopyNames(const std::vector<std::string_view>& names, LPSTR buffer, int size
     return int(pos);
 }
 
-BOOL Refused(int error) {
-    errno = error;
-    return FALSE;
-}
-
 }  // namespace
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size, LPCSTR file) {

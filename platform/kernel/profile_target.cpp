@@ -18,7 +18,7 @@ std::optional<std::string> Refused(int error) {
 
 std::optional<std::string> RegularFile(const std::string& path, const struct stat& st) {
     if (S_ISREG(st.st_mode)) return path;
-    return Refused(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return Refused(S_ISDIR(st.st_mode) ? EISDIR : EIO);
 }
 
 }  // namespace

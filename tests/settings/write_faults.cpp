@@ -82,15 +82,23 @@ BrokenWrites::BrokenWrites(const std::filesystem::path& windowsDirectory, WriteF
         notMade_ = EnterMountNamespace();
         if (!notMade_.empty())
             return;
-        std::vector<std::pair<std::filesystem::path, std::string>> kept;
+        struct Kept {
+            std::filesystem::path path;
+            std::string bytes;
+            std::filesystem::perms perms;
+        };
+        std::vector<Kept> kept;
         for (const auto& entry : std::filesystem::directory_iterator(windowsDirectory_))
-            kept.emplace_back(entry.path(), ReadAll(entry.path()));
+            kept.push_back({entry.path(), ReadAll(entry.path()), entry.status().permissions()});
         if (mount("tmpfs", windowsDirectory_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0700") != 0) {
             notMade_ = Failed("mounting a tmpfs");
             return;
         }
-        for (const auto& [path, bytes] : kept)
+        // Modes too: a profile that is not owner-only is rewritten even by a write that changes nothing.
+        for (const auto& [path, bytes, perms] : kept) {
             std::ofstream(path, std::ios::binary) << bytes;
+            std::filesystem::permissions(path, perms);
+        }
         notMade_ = FillUp(windowsDirectory_ / filler);
         break;
     }

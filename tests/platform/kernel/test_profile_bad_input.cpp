@@ -87,7 +87,7 @@ TEST_F(ProfileBadInput, A100MbFileIsReadWhole) {
 TEST_F(ProfileBadInput, WhatIsNoRegularFileReadsAsMissingAndIsNotWritten) {
     mkdir(path("dir.ini").c_str(), 0700);
     mkfifo(path("fifo.ini").c_str(), 0600);  // no writer: a blocking read would hang
-    for (const auto& [file, error] : {std::pair{"dir.ini", EISDIR}, std::pair{"fifo.ini", EINVAL}}) {
+    for (const auto& [file, error] : {std::pair{"dir.ini", EISDIR}, std::pair{"fifo.ini", EIO}}) {
         char b[8];
         EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", b, sizeof b, file), 4) << file;
         EXPECT_STREQ(b, "dflt");
