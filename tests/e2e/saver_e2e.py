@@ -4,8 +4,10 @@
 Each case runs the saver through the SDL backend in a Windows directory of its
 own, drives it with xdotool and checks screenshots: it covers the screen,
 animates, ends on a key, a click or a mouse move of more than 3 pixels, shows
-the fireworks when they are stored, and asks for the password when the
-protection is on. A missing tool is a failure.
+the fireworks when they are stored, asks for the password when the
+protection is on, and holds the screen and the keyboard against another
+client that puts a window over it and takes the focus, or holds the grabs
+as it starts. A missing tool is a failure.
 """
 import argparse
 import os
@@ -225,9 +227,161 @@ def password(args, display, workdir):
         saver.kill()
 
 
+class Intruder:
+    """Another client (x11_probe intruder): a window of its own, mapped over
+    the saver, noting the focus changes and keys it gets."""
+    COLOUR = (0x12, 0x34, 0x56)
+
+    def __init__(self, probe, display, workdir, tag):
+        self.probe, self.display = probe, display
+        self.log_path = os.path.join(workdir, tag + "-intruder.log")
+        self.log = open(self.log_path, "w")
+        self.proc = subprocess.Popen([probe, "intruder"], env=dict(os.environ, DISPLAY=display),
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        end = time.monotonic() + 5.0
+        while not any(line.startswith("window ") for line in self.lines()):
+            check(self.proc.poll() is None and time.monotonic() < end, f"the intruder's window: {self.lines()}")
+            time.sleep(0.01)
+        self.window = self.lines()[0].split()[1]
+
+    def lines(self):
+        with open(self.log_path) as f:
+            return [line.strip() for line in f]
+
+    def keys(self):
+        return [line for line in self.lines() if line.startswith("key ")]
+
+    def take_focus(self, what):
+        """Takes the keyboard focus; the saver must then be the top window, with the
+        focus and the grabs, within 0.5 s. Prints how long it took."""
+        run(["xdotool", "windowfocus", self.window], self.display)
+        started = time.monotonic()
+        while True:
+            top, size, focus = run([self.probe, "top"], self.display).split()
+            elapsed = time.monotonic() - started
+            if top != f"top={self.window}" and size == f"{SCREEN_W}x{SCREEN_H}" and focus == f"focus={top[4:]}":
+                break
+            check(elapsed < 0.5, f"{what}: after {elapsed:.2f} s {top} {size} {focus}, the intruder {self.window}")
+            time.sleep(0.01)
+        grabs = run([self.probe], self.display).split()[1:]
+        check(grabs == ["keyboard=grabbed", "pointer=grabbed"], f"{what}: {grabs} after taking the screen back")
+        check("focus in" in self.lines(), f"{what}: the intruder never had the focus: {self.lines()}")
+        print(f"  {what}: the screen back in {elapsed * 1000:.0f} ms")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait()
+        self.log.close()
+
+
+def intruder_shut_out(args, display, workdir):
+    """A window mapped over the saver and given the focus: the saver is on top with
+    the focus again within 0.5 s, and the key then typed ends it, never reaching the
+    other window."""
+    saver = Saver(args.program, display, workdir, "intruder")
+    intruder = None
+    try:
+        intruder = Intruder(args.probe, display, workdir, "intruder")
+        intruder.take_focus("focus taken")
+        check(saver.shot().count(Intruder.COLOUR) == 0, "the intruder's window shows over the saver")
+        saver.still_running(0.3, "when another client took the focus")
+        intruder.take_focus("focus taken again")
+        saver.key("Escape")
+        saver.ends_with_0("on a key after another client took the focus")
+        time.sleep(0.2)
+        check(not intruder.keys(), f"the intruder got keys: {intruder.keys()}")
+    finally:
+        saver.kill()
+        if intruder:
+            intruder.stop()
+
+
+def grab_taken_when_let_go(args, display, workdir):
+    """Another client holds the keyboard and pointer as the saver starts: the saver
+    animates meanwhile, has them within 0.5 s of their being let go, and a key then
+    ends it."""
+    holder = subprocess.Popen([args.probe, "hold", "4000"], env=dict(os.environ, DISPLAY=display),
+                              stdout=subprocess.PIPE, text=True)
+    saver = None
+    try:
+        check(holder.stdout.readline().strip() == "grabbed", "the other client could not take the grabs")
+        saver = Saver(args.program, display, workdir, "held")
+        first = saver.shot()
+        time.sleep(0.5)
+        check(saver.shot().raw != first.raw, "the saver stood still while another client held the grabs")
+        check(holder.stdout.readline().strip() == "released", "the other client did not let the grabs go")
+        started = time.monotonic()
+        while (grabs := run([args.probe], display).split()[1:]) != ["keyboard=grabbed", "pointer=grabbed"]:
+            elapsed = time.monotonic() - started
+            check(elapsed < 0.5, f"{elapsed:.2f} s after the other client let them go: {grabs}")
+            time.sleep(0.01)
+        print(f"  the grabs taken {(time.monotonic() - started) * 1000:.0f} ms after they were let go")
+        saver.key("Escape")
+        saver.ends_with_0("on a key once it holds the keyboard")
+    finally:
+        if saver:
+            saver.kill()
+        holder.kill()
+        holder.wait()
+        holder.stdout.close()
+
+
+def typed_in_field(shot):
+    """Black pixels of the characters in the prompt's entry field (the white box in
+    the centred prompt), the caret left out: a column as tall as the text."""
+    cx, cy = shot.width // 2, shot.height // 2
+    white_run = bytes(WHITE) * 100
+    rows = [y for y in range(cy - 90, cy + 90)
+            if white_run in shot.raw[3 * (y * shot.width + cx - 170):3 * (y * shot.width + cx + 170)]]
+    check(rows, "no entry field in the prompt")
+    middle = rows[len(rows) // 2]
+    xs = [x for x in range(cx - 170, cx + 170) if shot.at(x, middle) == WHITE]
+    total = 0
+    for x in range(min(xs), max(xs) + 1):
+        black = sum(1 for y in range(rows[0], rows[-1] + 1) if shot.at(x, y) == BLACK)
+        if black < 12:
+            total += black
+    return total
+
+
+def intruder_shut_out_of_the_prompt(args, display, workdir):
+    """Protection on: after another client took the focus a key still brings the prompt,
+    and with the focus taken again while it is open the keys typed still come to it,
+    each shown as the same mask character, and none to the other window."""
+    profile = f"[{SECTION}]\nPWProtected=1\n\n[{PASSWORDS}]\nパスワード=\n"
+    saver = Saver(args.program, display, workdir, "intruder-prompt", profile)
+    intruder = None
+    try:
+        before = grey(saver)
+        intruder = Intruder(args.probe, display, workdir, "intruder-prompt")
+        intruder.take_focus("focus taken before the prompt")
+        saver.key("shift")
+        saver.still_running(1.0, "on a key without asking for the password")
+        check(grey(saver) > before + 30000, "no prompt after another client took the focus")
+        check(typed_in_field(saver.shot()) == 0, "the entry field is not empty")
+
+        intruder.take_focus("focus taken with the prompt open")
+        saver.type("a")
+        time.sleep(0.2)  # drawn
+        one = typed_in_field(saver.shot())
+        saver.type("bc")
+        time.sleep(0.2)
+        three = typed_in_field(saver.shot())
+        check(one > 0 and three == 3 * one, f"{one} pixels for one character typed, {three} for three")
+        check(not intruder.keys(), f"the intruder got keys: {intruder.keys()}")
+        saver.key("BackSpace", "BackSpace", "BackSpace", "Return")
+        saver.ends_with_0("on the empty password")
+    finally:
+        saver.kill()
+        if intruder:
+            intruder.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="sorane")
+    parser.add_argument("--probe", required=True, help="x11_probe")
     parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
     args = parser.parse_args()
 
@@ -240,7 +394,10 @@ def main():
     xvfb = Xvfb(SCREEN_W, SCREEN_H)
     cases = [("covers the screen and animates", covers_and_animates), ("a click ends it", click_ends),
              ("a move of 4 pixels ends it", move_of_4_ends), ("a move of 3 pixels does not", move_of_3_stays),
-             ("the fireworks", fireworks), ("the password prompt", password)]
+             ("the fireworks", fireworks), ("the password prompt", password),
+             ("another client shut out", intruder_shut_out),
+             ("another client shut out of the prompt", intruder_shut_out_of_the_prompt),
+             ("the grabs taken once another client lets them go", grab_taken_when_let_go)]
     try:
         failures = run_cases(cases, args, xvfb.display, workdir)
     finally:

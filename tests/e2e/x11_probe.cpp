@@ -1,17 +1,28 @@
-// What the X server says about the pointer and keyboard, as another client
-// sees them: whether the cursor shows anything, and whether the keyboard and
-// pointer are grabbed by someone else. One line: "cursor=hidden keyboard=grabbed pointer=grabbed".
+// The X server as another client sees it, for the end-to-end tests. One
+// line each:
+//   x11_probe           "cursor=hidden keyboard=grabbed pointer=grabbed": whether the
+//                       cursor shows anything, and whether someone else holds the grabs
+//   x11_probe top       "top=0x... 1024x768 focus=0x...": the top-most visible window
+//                       and who has the keyboard focus
+//   x11_probe intruder  maps a window of its own in kIntruderColour, says
+//                       "window 0x..." once it is shown, then a line for every
+//                       focus change and key it gets ("focus in", "key 38"), until killed
+//   x11_probe hold MS   grabs the keyboard and pointer, says "grabbed", lets them go
+//                       after MS milliseconds and says "released"
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
-#include <cstdio>
+#include <time.h>
 
-int main() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "x11_probe: no display\n");
-        return 1;
-    }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned long kIntruderColour = 0x123456;
+
+int Grabs(Display* display) {
     bool visible = true;
     if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
         visible = false;
@@ -27,6 +38,81 @@ int main() {
     if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
     std::printf("cursor=%s keyboard=%s pointer=%s\n", visible ? "visible" : "hidden",
                 keyboard == AlreadyGrabbed ? "grabbed" : "free", pointer == AlreadyGrabbed ? "grabbed" : "free");
-    XCloseDisplay(display);
     return 0;
+}
+
+int Top(Display* display) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 1;
+    Window top = None;
+    XWindowAttributes a{};
+    for (unsigned i = count; i-- > 0 && top == None;)  // the list is bottom first
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable) top = children[i];
+    if (children) XFree(children);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    std::printf("top=0x%lx %dx%d focus=0x%lx\n", top, top ? a.width : 0, top ? a.height : 0, focus);
+    return 0;
+}
+
+int Intruder(Display* display) {
+    const int screen = DefaultScreen(display);
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 40, 40, 320, 200, 0,
+                                              kIntruderColour, kIntruderColour);
+    XSelectInput(display, window, KeyPressMask | FocusChangeMask | ExposureMask);
+    XMapRaised(display, window);
+    bool announced = false;
+    for (;;) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == Expose && !announced) {
+            announced = true;
+            std::printf("window 0x%lx\n", window);
+        } else if (e.type == FocusIn || e.type == FocusOut) {
+            std::printf("focus %s\n", e.type == FocusIn ? "in" : "out");
+        } else if (e.type == KeyPress) {
+            std::printf("key %u\n", e.xkey.keycode);
+        }
+        std::fflush(stdout);
+    }
+}
+
+int Hold(Display* display, int ms) {
+    const Window root = DefaultRootWindow(display);
+    if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess ||
+        XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) !=
+            GrabSuccess) {
+        std::fprintf(stderr, "x11_probe: the grabs are taken\n");
+        return 1;
+    }
+    std::printf("grabbed\n");
+    std::fflush(stdout);
+    const timespec held{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&held, nullptr);
+    XUngrabPointer(display, CurrentTime);
+    XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    std::printf("released\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "x11_probe: no display\n");
+        return 1;
+    }
+    const char* mode = argc > 1 ? argv[1] : "";
+    const int code = !*mode                                       ? Grabs(display)
+                     : std::strcmp(mode, "top") == 0              ? Top(display)
+                     : std::strcmp(mode, "intruder") == 0         ? Intruder(display)
+                     : std::strcmp(mode, "hold") == 0 && argc > 2 ? Hold(display, std::atoi(argv[2]))
+                                                                  : 2;
+    if (code == 2) std::fprintf(stderr, "x11_probe: no mode %s\n", mode);
+    XCloseDisplay(display);
+    return code;
 }

@@ -152,18 +152,18 @@ void SdlBackend::openFullScreen(const TopLevelView& view) {
     }
     fullScreenWindow_ = view.window;
     if (!monitors_.empty()) {
-        SDL_Window* primary = monitors_.front()->get();
-        SDL_RaiseWindow(primary);
-        SDL_SetWindowInputFocus(primary);  // SDL grabs only for a window that has the focus
-        SDL_SetWindowGrab(primary, SDL_TRUE);
-        SDL_SetWindowKeyboardGrab(primary, SDL_TRUE);
+        std::vector<SDL_Window*> windows;
+        for (const auto& m : monitors_) windows.push_back(m->get());
+        hold_ = std::make_unique<sdl::ScreenHold>(std::move(windows));
+        hold_->keep(now());
     }
     applyCursor();
 }
 
 void SdlBackend::closeFullScreen() {
     if (!fullScreenWindow_) return;
-    monitors_.clear();  // destroying the windows ends the grab
+    hold_.reset();  // the grabs go before the windows
+    monitors_.clear();
     compositor_.reset();
     fullScreenWindow_ = 0;
     applyCursor();

@@ -1,9 +1,10 @@
 // The real desktop through SDL2. A top-most full-screen window becomes one
 // borderless window per monitor, showing its part of the layer's screen with
 // the windows above it composed in, the cursor hidden and keyboard and
-// pointer grabbed; every other top-level window is a borderless SDL window
-// of its own (the layer draws the frame). Pictures are enlarged by the
-// display scale and only changed rectangles are sent to the screen.
+// pointer grabbed, all of it held against other clients (screen_hold.h);
+// every other top-level window is a borderless SDL window of its own (the
+// layer draws the frame). Pictures are enlarged by the display scale and
+// only changed rectangles are sent to the screen.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "platform/backend/screen_compositor.h"
 #include "platform/backend/sdl/display_layout.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
+#include "platform/backend/sdl/screen_hold.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_window.h"
 
@@ -83,6 +85,7 @@ private:
     sdl::DisplayLayout layout_;
     ScreenCompositor compositor_;
     std::vector<std::unique_ptr<sdl::SdlWindow>> monitors_;  // while a full-screen window is up
+    std::unique_ptr<sdl::ScreenHold> hold_;                  // over monitors_, while they are up
     std::uint16_t fullScreenWindow_ = 0;
     std::vector<Desktop> desktop_;  // bottom first
     sdl::SdlAudio audio_;

@@ -24,15 +24,19 @@ void SetModifiers(InputEvent& e, Uint16 mod) {
 
 std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> deadline) {
     while (pending_.empty()) {
+        // Waking to take the screen back is no event for the caller.
+        std::optional<std::uint32_t> wake = deadline;
+        if (const auto retry = hold_ ? hold_->keep(now()) : std::nullopt)
+            wake = std::min(wake.value_or(*retry), *retry);
         SDL_Event e;
         int got;
-        if (!deadline) {
+        if (!wake) {
             got = SDL_WaitEvent(&e);
             if (!got) emit(Event(InputEvent::Kind::DisplayLost));  // SDL can no longer wait: the display is gone
         } else {
             const std::uint32_t t = now();
-            got = t >= *deadline ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(*deadline - t));
-            if (!got && now() >= *deadline) return std::nullopt;
+            got = t >= *wake ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(*wake - t));
+            if (!got && deadline && now() >= *deadline) return std::nullopt;
         }
         if (got) translate(e);
     }
@@ -70,6 +74,9 @@ void SdlBackend::translate(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT: translateWindowEvent(e.window); break;
+        case SDL_SYSWMEVENT:
+            if (hold_) hold_->notice(e);
+            break;
         default: break;
     }
 }
