@@ -1,5 +1,7 @@
 #include "platform/kernel/profile_text.h"
 
+#include <algorithm>
+
 #include "platform/kernel/dbcs.h"
 
 namespace plat::kernel {
@@ -50,6 +52,14 @@ std::optional<KeyLine> KeyOf(std::string_view line) {
     return KeyLine{Trim(line.substr(0, eq)), begin, begin + value.size()};
 }
 
+// A name's last byte a lead byte without its trail: written, it would take
+// the ']' or '=' that follows it.
+bool EndsInLoneLeadByte(std::string_view s) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < s.size(); i += CharSizeAt(s, i)) last = i;
+    return !s.empty() && last == s.size() - 1 && IsLeadByte(static_cast<unsigned char>(s[last]));
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 bool EndsWithBlankLine(std::string_view s) {
@@ -61,6 +71,10 @@ bool EndsWithBlankLine(std::string_view s) {
         return false;
     return s.empty() || s.ends_with('\n');
 }
+
+// What ends the text's last line when it lacks its break: the LF of a CRLF
+// cut after its CR, else a whole break.
+std::string LastLineBreak(std::string_view text, const std::string& eol) { return text.ends_with('\r') ? "\n" : eol; }
 
 struct Edit {
     std::size_t begin, end;
@@ -83,12 +97,15 @@ std::string Splice(std::string_view text, const std::vector<Edit>& edits) {
 }  // namespace
 
 bool ProfileText::ValidSection(std::string_view section) {
-    return !Trim(section).empty() && !HasLineBreak(section) && FindChar(section, ']') == std::string_view::npos;
+    const std::string_view t = Trim(section);
+    return !t.empty() && !EndsInLoneLeadByte(t) && !HasLineBreak(section) &&
+           FindChar(section, ']') == std::string_view::npos;
 }
 
 bool ProfileText::ValidKey(std::string_view key) {
     const std::string_view t = Trim(key);
-    return !t.empty() && t[0] != '[' && t[0] != ';' && !HasLineBreak(key) && key.find('=') == std::string_view::npos;
+    return !t.empty() && !EndsInLoneLeadByte(t) && t[0] != '[' && t[0] != ';' && !HasLineBreak(key) &&
+           key.find('=') == std::string_view::npos;
 }
 
 bool ProfileText::ValidValue(std::string_view value) {
@@ -97,10 +114,11 @@ bool ProfileText::ValidValue(std::string_view value) {
 
 std::optional<ProfileText::Line> ProfileText::lineAt(std::size_t pos) const {
     if (pos >= text_.size()) return std::nullopt;
-    const std::size_t nl = text_.find('\n', pos);
-    if (nl == std::string_view::npos) return Line{pos, text_.size(), text_.size()};
+    // A CR that ends the text is a CRLF cut short (a line added completes
+    // it), no part of the line.
+    const std::size_t nl = std::min(text_.find('\n', pos), text_.size());
     const std::size_t end = nl > pos && text_[nl - 1] == '\r' ? nl - 1 : nl;
-    return Line{pos, end, nl + 1};
+    return Line{pos, end, std::min(nl + 1, text_.size())};
 }
 
 std::optional<ProfileText::Section> ProfileText::sectionAt(std::size_t pos) const {
@@ -171,7 +189,8 @@ std::string ProfileText::withValue(std::string_view section, std::string_view ke
     if (!s) {
         // A blank line before the new section; the last line may lack its break.
         std::string added;
-        if (!text_.empty()) added = !text_.ends_with('\n') ? eol + eol : EndsWithBlankLine(text_) ? "" : eol;
+        if (!text_.empty())
+            added = !text_.ends_with('\n') ? LastLineBreak(text_, eol) + eol : EndsWithBlankLine(text_) ? "" : eol;
         added += '[' + std::string(Trim(section)) + ']' + eol + std::string(Trim(key)) + '=' + std::string(value) + eol;
         return std::string(text_) + added;
     }
@@ -184,7 +203,7 @@ std::string ProfileText::withValue(std::string_view section, std::string_view ke
         // After the section's last key, so that comments and blank lines
         // that follow it keep their place.
         std::string added = std::string(Trim(key)) + '=' + std::string(value) + eol;
-        if (s->lastKey == text_.size() && !text_.ends_with('\n')) added = eol + added;
+        if (s->lastKey == text_.size() && !text_.ends_with('\n')) added = LastLineBreak(text_, eol) + added;
         edit = Edit{s->lastKey, s->lastKey, added};
     }
     return Splice(text_, {*edit});

@@ -4,8 +4,9 @@
 // trimmed and without regard to ASCII case; the value is what follows the
 // first '=', without the blanks and tabs around it, as people who edit such
 // files by hand expect. Of sections and of keys of the same name the first
-// one counts. Lines end in LF or CRLF; lines added take the style of the
-// file's first line, LF for a file without one.
+// one counts. Lines end in LF or CRLF (a CR ending the text ends its last
+// line); lines added take the style of the file's first line, LF for a file
+// without one.
 #pragma once
 
 #include <optional>
@@ -33,8 +34,9 @@ public:
 
     // What can be written so that it reads back the same: no line breaks, a
     // section name without ']', a key not empty, without '=' and not
-    // beginning with '[' or ';', a value that neither begins nor ends with a
-    // blank or a tab.
+    // beginning with '[' or ';', names that do not end in a lead byte
+    // without its trail (it would take the ']' or '=' after it), a value
+    // that neither begins nor ends with a blank or a tab.
     static bool ValidSection(std::string_view section);
     static bool ValidKey(std::string_view key);
     static bool ValidValue(std::string_view value);

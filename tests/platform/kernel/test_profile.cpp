@@ -162,11 +162,12 @@ TEST_F(Profile, WhatCannotBeReadBackIsNotWritten) {
     struct Case {
         const char *section, *key, *value;
     };
+    // The last four: a lead byte ending a name would take the ']' or '=' after it.
     const Case cases[] = {
-        {nullptr, "a", "1"}, {"", "a", "1"},   {" ", "a", "1"},    {"a]b", "a", "1"},
-        {"a\nb", "a", "1"},  {"S", "", "1"},   {"S", "  ", "1"},   {"S", "a=b", "1"},
-        {"S", "[a", "1"},    {"S", ";a", "1"}, {"S", "a\rb", "1"}, {"S", "a", "1\n2"},
-        {"S", "a", "1\r"},   {"S", "a", " 1"}, {"S", "a", "1\t"},  {"S", "a", " "},
+        {nullptr, "a", "1"}, {"", "a", "1"},      {" ", "a", "1"},      {"a]b", "a", "1"},   {"a\nb", "a", "1"},
+        {"S", "", "1"},      {"S", "  ", "1"},    {"S", "a=b", "1"},    {"S", "[a", "1"},    {"S", ";a", "1"},
+        {"S", "a\rb", "1"},  {"S", "a", "1\n2"},  {"S", "a", "1\r"},    {"S", "a", " 1"},    {"S", "a", "1\t"},
+        {"S", "a", " "},     {"S\x81", "a", "1"}, {"S\x81 ", "a", "1"}, {"S", "a\x81", "1"}, {"S", "a\x81\t", "1"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile)) << (c.section ? c.section : "null");
