@@ -1,5 +1,7 @@
 #include "platform/kernel/profile_text.h"
 
+#include <algorithm>
+
 #include "platform/kernel/dbcs.h"
 
 namespace plat::kernel {
@@ -62,6 +64,10 @@ bool EndsWithBlankLine(std::string_view s) {
     return s.empty() || s.ends_with('\n');
 }
 
+// What ends the text's last line when it lacks its break: the LF of a CRLF
+// cut after its CR, else a whole break.
+std::string LastLineBreak(std::string_view text, const std::string& eol) { return text.ends_with('\r') ? "\n" : eol; }
+
 struct Edit {
     std::size_t begin, end;
     std::string replacement;
@@ -100,10 +106,11 @@ bool ProfileText::ValidValue(std::string_view value) {
 
 std::optional<ProfileText::Line> ProfileText::lineAt(std::size_t pos) const {
     if (pos >= text_.size()) return std::nullopt;
-    const std::size_t nl = text_.find('\n', pos);
-    if (nl == std::string_view::npos) return Line{pos, text_.size(), text_.size()};
+    // A CR that ends the text is a CRLF cut short (a line added completes
+    // it), no part of the line.
+    const std::size_t nl = std::min(text_.find('\n', pos), text_.size());
     const std::size_t end = nl > pos && text_[nl - 1] == '\r' ? nl - 1 : nl;
-    return Line{pos, end, nl + 1};
+    return Line{pos, end, std::min(nl + 1, text_.size())};
 }
 
 std::optional<ProfileText::Section> ProfileText::sectionAt(std::size_t pos) const {
@@ -174,7 +181,8 @@ std::string ProfileText::withValue(std::string_view section, std::string_view ke
     if (!s) {
         // A blank line before the new section; the last line may lack its break.
         std::string added;
-        if (!text_.empty()) added = !text_.ends_with('\n') ? eol + eol : EndsWithBlankLine(text_) ? "" : eol;
+        if (!text_.empty())
+            added = !text_.ends_with('\n') ? LastLineBreak(text_, eol) + eol : EndsWithBlankLine(text_) ? "" : eol;
         added += '[' + std::string(Trim(section)) + ']' + eol + std::string(Trim(key)) + '=' + std::string(value) + eol;
         return std::string(text_) + added;
     }
@@ -187,7 +195,7 @@ std::string ProfileText::withValue(std::string_view section, std::string_view ke
         // After the section's last key, so that comments and blank lines
         // that follow it keep their place.
         std::string added = std::string(Trim(key)) + '=' + std::string(value) + eol;
-        if (s->lastKey == text_.size() && !text_.ends_with('\n')) added = eol + added;
+        if (s->lastKey == text_.size() && !text_.ends_with('\n')) added = LastLineBreak(text_, eol) + added;
         edit = Edit{s->lastKey, s->lastKey, added};
     }
     return Splice(text_, {*edit});

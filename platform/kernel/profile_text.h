@@ -4,8 +4,9 @@
 // trimmed and without regard to ASCII case; the value is what follows the
 // first '=', without the blanks and tabs around it, as people who edit such
 // files by hand expect. Of sections and of keys of the same name the first
-// one counts. Lines end in LF or CRLF; lines added take the style of the
-// file's first line, LF for a file without one.
+// one counts. Lines end in LF or CRLF (a CR ending the text ends its last
+// line); lines added take the style of the file's first line, LF for a file
+// without one.
 #pragma once
 
 #include <optional>

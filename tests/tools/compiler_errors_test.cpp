@@ -93,6 +93,56 @@ TEST_F(CompilerErrors, NameFileAndLine) {
     }
 }
 
+// Scripts that would overflow the compiler's stack or expand for hours.
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// #define A0 A1 A1 ..., each name `fanOut` times the next, `levels` deep, the
+// last "1 |"; a dialog's style is A0 on line levels + 3.
+std::string Exponential(int levels, int fanOut) {
+    std::string out;
+    for (int i = 0; i < levels; ++i)
+        out += "#define A" + std::to_string(i) + Repeated(" A" + std::to_string(i + 1), fanOut) + "\n";
+    return out + "#define A" + std::to_string(levels) + " 1 |\n1 DIALOG 0, 0, 1, 1\nSTYLE A0 1\n{ }\n";
+}
+
+TEST_F(CompilerErrors, RunawayScriptsStopAtTheirLine) {
+    struct Runaway {
+        const char* what;
+        std::string script;
+        int line;
+        const char* message;
+    };
+    const Runaway runaways[] = {
+        {"deep parentheses", "STRINGTABLE {\n" + Repeated("(", 100000) + "1" + Repeated(")", 100000) + ", \"a\" }\n", 2,
+         "expression nested too deeply"},
+        {"deep minus signs", "\n\n1 DIALOG 0, 0, 1, 1\nSTYLE " + Repeated("-~", 50000) + "1\n{ }\n", 4,
+         "expression nested too deeply"},
+        {"doubling 40 levels deep", Exponential(40, 2), 43,
+         "#define of A0 refers to itself or nests more than 16 deep"},
+        {"widening 10 levels deep", Exponential(10, 8), 13, "#define of A0 expands to more than 65536 tokens"},
+    };
+    for (const Runaway& bad : runaways) {
+        SCOPED_TRACE(bad.what);
+        RunResult r = Compile(bad.script);
+        EXPECT_EQ(r.exitCode, 1);
+        const std::string where = (dir / "bad.rc").string() + ":" + std::to_string(bad.line) + ": error: ";
+        EXPECT_EQ(r.errors, where + bad.message + "\n");
+    }
+}
+
+TEST_F(CompilerErrors, ExpressionsAndDefinesWithinTheLimitsCompile) {
+    // 200 parentheses, and a name that reaches its value through 16 #defines.
+    std::string script = "STRINGTABLE { " + Repeated("(", 200) + "1" + Repeated(")", 200) + ", \"a\" }\n";
+    for (int i = 0; i < 15; ++i) script += "#define D" + std::to_string(i) + " D" + std::to_string(i + 1) + "\n";
+    script += "#define D15 2\nSTRINGTABLE { D0, \"b\" }\n";
+    RunResult r = Compile(script);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+}
+
 TEST_F(CompilerErrors, ErrorInAnIncludedFileNamesThatFile) {
     Write("ids.h", "#define A 1\n#define B (2\n#bogus\n");
     RunResult r = Compile("#include \"ids.h\"\n");

@@ -8,7 +8,11 @@ namespace rc {
 
 namespace {
 
+// A use of a name nests at most this deep in #define replacements, and
+// produces at most this many tokens, so that a script that expands without
+// end stops at once with the line of the use.
 constexpr int kMaxExpansion = 16;
+constexpr std::size_t kMaxExpansionTokens = 1 << 16;
 
 bool IsIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IsIdentChar(unsigned char c) { return IsIdentStart(c) || std::isdigit(c); }
@@ -93,7 +97,17 @@ Token Lexer::fetch() {
         }
         auto def = t.kind == TokenKind::Identifier ? defines_.find(t.text) : defines_.end();
         if (def == defines_.end()) return t;
-        if (t.expansion >= kMaxExpansion) throw CompileError(t.where, "#define of " + t.text + " refers to itself");
+        if (t.expansion == 0) {
+            expanding_ = t.text;
+            expanded_ = 0;
+        }
+        if (t.expansion >= kMaxExpansion)
+            throw CompileError(t.where, "#define of " + expanding_ + " refers to itself or nests more than " +
+                                            std::to_string(kMaxExpansion) + " deep");
+        expanded_ += def->second.size();
+        if (expanded_ > kMaxExpansionTokens)
+            throw CompileError(t.where, "#define of " + expanding_ + " expands to more than " +
+                                            std::to_string(kMaxExpansionTokens) + " tokens");
         for (auto it = def->second.rbegin(); it != def->second.rend(); ++it) {
             Token copy = *it;
             copy.where = t.where;

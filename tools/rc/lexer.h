@@ -81,6 +81,8 @@ private:
     std::deque<Token> pending_;
     std::optional<Token> lookahead_;
     std::map<std::string, std::vector<Token>> defines_;
+    std::string expanding_;     // the name whose use is being replaced
+    std::size_t expanded_ = 0;  // tokens its replacement produced so far
     std::vector<std::filesystem::path> filesRead_;
 };
 

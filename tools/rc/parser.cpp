@@ -16,6 +16,9 @@ constexpr std::uint32_t WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_BORDE
 constexpr std::uint32_t WS_CAPTION = 0x00C00000, WS_POPUP = 0x80000000, WS_SYSMENU = 0x00080000;
 constexpr std::uint32_t WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000, DS_SETFONT = 0x40;
 constexpr std::size_t kMaxDialogItems = 255;
+// Parentheses and prefix operators nest at most this deep: a deeper
+// expression is refused before it overflows the stack.
+constexpr int kMaxNesting = 256;
 
 // The shorthand control statements: their class, whether a text comes
 // first, and their default style. A style given in the script is added to
@@ -63,6 +66,21 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& file, const Lo
     if (!in) throw CompileError(where, "cannot read " + file.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Counts one level of nesting for as long as it lives.
+class Nested {
+public:
+    Nested(int& depth, const Location& where) : depth_(depth) {
+        if (depth_ == kMaxNesting) throw CompileError(where, "expression nested too deeply");
+        ++depth_;
+    }
+    ~Nested() { --depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+private:
+    int& depth_;
+};
 
 class Parser {
 public:
@@ -113,6 +131,7 @@ private:
     Value term() {
         Token t = lex_.next();
         if (t.kind == TokenKind::Number) return {t.number};
+        Nested nested(depth_, t.where);
         if (t.is('-')) return {-term().bits};
         if (t.is('~')) return {~term().bits & 0xFFFFFFFFLL};
         if (t.is('(')) {
@@ -332,6 +351,7 @@ private:
     }
 
     Lexer& lex_;
+    int depth_ = 0;  // of the expression being read
     std::vector<Resource> out_;
     std::uint16_t nextIconId_ = 1;
 };

@@ -52,6 +52,7 @@ TEST_F(ProfileBadInput, CorruptFilesAreReadAsFarAsTheyMakeSense) {
         {"a 10 MB value", "[S]\nk=" + tenMb + "\n", "S", "k", std::string(299, 'x')},
         {"a 10 MB section name", "[" + tenMb + "]\n[S]\nk=1", "S", "k", "1"},
         {"no final line break", "[S]\nk=1", "S", "k", "1"},
+        {"a CRLF cut after its CR", "[S]\r\nk=1\r", "S", "k", "1"},
         {"only CR", "[S]\rk=1\r", "S", "k", "?"},
         {"a million sections",
          [] {
@@ -64,9 +65,10 @@ TEST_F(ProfileBadInput, CorruptFilesAreReadAsFarAsTheyMakeSense) {
     for (const Case& c : cases) {
         writeFile(kFile, c.text);
         EXPECT_EQ(get(c.section, c.key), c.expected) << c.name;
-        // A write keeps every other byte and reads back.
+        // A write keeps every other byte and reads back, and the key reads as before.
         ASSERT_TRUE(WritePrivateProfileString("New", "key", "value", kFile)) << c.name;
         EXPECT_EQ(get("New", "key"), "value") << c.name;
+        EXPECT_EQ(get(c.section, c.key), c.expected) << c.name;
         const auto after = readFile(kFile);
         ASSERT_TRUE(after);
         EXPECT_EQ(after->substr(0, c.text.size()), c.text) << c.name;
