@@ -48,7 +48,7 @@ protected:
 
 struct BadScript {
     const char* what;
-    const char* script;
+    std::string script;
     int line;
     const char* message;
 };
@@ -64,6 +64,7 @@ const BadScript kBadScripts[] = {
     {"coordinate too large", "1 DIALOG 0, 0, 70000, 1\n{ }\n", 1, "out of range"},
     {"NOT outside a style", "STRINGTABLE { NOT 1, \"x\" }\n", 1, "NOT"},
     {"file not found", "\n\nx BITMAP \"missing.bmp\"\n", 3, "file not found: missing.bmp"},
+    {"file name too long for the system", "\nx WAVE \"" + std::string(300, 'w') + ".wav\"\n", 2, "file not found: www"},
     {"not a bitmap", "x BITMAP \"tiny.wav\"\n", 1, "not a .bmp file"},
     {"not an icon", "x ICON \"tiny.bmp\"\n", 1, "not an .ico file"},
     {"defined twice", "STRINGTABLE { 1, \"a\" }\nSTRINGTABLE {\n 1, \"b\" }\n", 3, "defined twice"},

@@ -56,14 +56,19 @@ void Lexer::open(const std::filesystem::path& file, const Location& from) {
 }
 
 std::filesystem::path Lexer::findFile(const std::string& name, const Location& from) const {
+    // A name the system refuses (too long, say) is a file not found, at its line.
+    auto isFile = [](const std::filesystem::path& p) {
+        std::error_code refused;
+        return std::filesystem::is_regular_file(p, refused);
+    };
     std::filesystem::path wanted(name);
     if (wanted.is_absolute()) {
-        if (std::filesystem::is_regular_file(wanted)) return wanted;
+        if (isFile(wanted)) return wanted;
     } else {
         std::vector<std::filesystem::path> dirs{std::filesystem::path(from.file).parent_path()};
         dirs.insert(dirs.end(), includeDirs_.begin(), includeDirs_.end());
         for (const auto& dir : dirs)
-            if (std::filesystem::is_regular_file(dir / wanted)) return dir / wanted;
+            if (isFile(dir / wanted)) return dir / wanted;
     }
     throw CompileError(from, "file not found: " + name);
 }
