@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that ソラネ needs are installed: installs
 # them when run as root, else prints the command that installs them and stops.
-# Usage: scripts/deps.sh [run|test]
+# Usage: scripts/deps.sh [run|test|fuzz]
 #   run   what building and running the programs needs (the default)
 #   test  that, and what the tests and benchmarks need as well
+#   fuzz  what building and running the fuzz targets needs (scripts/fuzz.sh)
 set -euo pipefail
 
 run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev unifont)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 imagemagick xvfb xdotool
                libx11-dev libxfixes-dev clang-format)
+# clang with its libFuzzer and sanitizer run-times; llvm brings the symbolizer for readable reports.
+fuzz_packages=(build-essential cmake ninja-build clang libclang-rt-14-dev llvm)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    fuzz) wanted=("${fuzz_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()
