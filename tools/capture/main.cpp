@@ -4,6 +4,9 @@
 // it ends as it would for a user.
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -29,11 +32,13 @@ std::filesystem::path MakeWindowsDirectory()
     return pattern;
 }
 
-void StoreScene(HINSTANCE instance, const std::string& sceneName)
+// False, with the reason in errno, when the scene could not be stored: the
+// saver would then show the default scene instead of the one asked for.
+bool StoreScene(HINSTANCE instance, const std::string& sceneName)
 {
     char section[40];
     LoadString(instance, IDS_SETTINGS_SECTION, section, sizeof section);
-    WritePrivateProfileString(section, sceneNameKey, sceneName.c_str(), "sorane.ini");
+    return WritePrivateProfileString(section, sceneNameKey, sceneName.c_str(), "sorane.ini");
 }
 
 }  // namespace
@@ -61,8 +66,14 @@ int main(int argc, char** argv)
 
     RegisterSaverExports();
     HINSTANCE instance = plat::LoadModuleImage(kSoraneModule);
-    if (!options->sceneName.empty())
-        StoreScene(instance, options->sceneName);
+    if (!options->sceneName.empty() && !StoreScene(instance, options->sceneName)) {
+        std::cerr << "sorane-capture: cannot store the scene in " << (windowsDirectory / "sorane.ini").string() << ": "
+                  << std::strerror(errno) << "\n";
+        plat::FreeModuleImage(instance);
+        std::error_code ignored;
+        std::filesystem::remove_all(windowsDirectory, ignored);
+        return 1;
+    }
     plat::InputEvent wakeKey;
     wakeKey.kind = plat::InputEvent::Kind::KeyDown;
     wakeKey.key = VK_SHIFT;
