@@ -51,6 +51,15 @@ class Dialog:
     def type(self, text):
         run(["xdotool", "type", "--delay", "30", text], self.demo.display)
 
+    def type_into(self, control, text):
+        """One character at a time, each seen by the edit field before the next:
+        xdotool maps a character outside the keyboard's map for a moment, and a
+        loaded server may read a quick second one through the wrong map."""
+        for ch in text:
+            seen = self.commands().count((control, 0x0300))
+            self.type(ch)
+            self.demo.wait_for(lambda: self.commands().count((control, 0x0300)) > seen, f"{ch!r} in field {control}")
+
     def box(self):
         """Where the message box stands, as the demo logged it."""
         for line in self.demo.lines():
@@ -120,7 +129,7 @@ def dialog_driven_by_hand(args, display, workdir):
         # Back into the name field for Japanese, typed at its end.
         d.click_on(11)
         d.key("End")
-        d.type("ソラネ")
+        d.type_into(11, "ソラネ")
         d.click_on(17)  # the plain check box: it only tells, and takes the focus for the picture
         d.wait_command(17)
         s_left, s_top, _, _ = d.places[16]
