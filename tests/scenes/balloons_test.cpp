@@ -35,8 +35,10 @@ public:
         const SceneCatalogueRow* scene = FindScene(Balloons);
         pictures_.reserve(pictureSlotCount);
         for (int slot = withSlot0 ? 0 : 1; slot < pictureSlotCount; ++slot) {
-            pictures_.push_back(FourBitDib(pictureWidth[slot], pictureHeight[slot], [slot](int, int) { return slot + 1; }));
-            entries_.push_back({nullptr, 2, scene->pictures[slot], 0, pictures_.back().data(), pictures_.back().size()});
+            pictures_.push_back(
+                FourBitDib(pictureWidth[slot], pictureHeight[slot], [slot](int, int) { return slot + 1; }));
+            entries_.push_back(
+                {nullptr, 2, scene->pictures[slot], 0, pictures_.back().data(), pictures_.back().size()});
         }
         image_ = {"SORANE", "balloon pictures", entries_};
         instance_ = plat::LoadModuleImage(image_);
@@ -241,7 +243,8 @@ TEST_P(EverySpeed, FollowsTheDrawsBurstingWithOneSoundPerTick)
         burstTicks += bursts > 0;
         // Above the zone a balloon cannot burst: it floats off.
         for (int i = 0; i < balloonCount; ++i)
-            floatedOff += before.balloonY[i] <= 0 && before.balloonY[i] > -boxHeight && balloons.balloonY[i] <= -boxHeight;
+            floatedOff +=
+                before.balloonY[i] <= 0 && before.balloonY[i] > -boxHeight && balloons.balloonY[i] <= -boxHeight;
         ASSERT_TRUE(SelectedNowhere(sceneContext.bufferBitmap));
         for (HBITMAP picture : sceneContext.pictureSlots)
             ASSERT_TRUE(SelectedNowhere(picture));
@@ -286,14 +289,8 @@ TEST_F(BalloonsTest, BurstZoneLeavesOutItsEdges)
         short x, y;
         bool bursts;
     } cases[] = {
-        {1, 1, true},
-        {W - boxWidth - 1, H / 4 - 1, true},
-        {300, 0, false},
-        {300, H / 4, false},
-        {0, 60, false},
-        {W - boxWidth, 60, false},
-        {-5, 60, false},
-        {300, -1, false},
+        {1, 1, true},   {W - boxWidth - 1, H / 4 - 1, true}, {300, 0, false}, {300, H / 4, false},
+        {0, 60, false}, {W - boxWidth, 60, false},           {-5, 60, false}, {300, -1, false},
     };
     unsigned seed = SeedWhere([](ClassicRand& draws) { return draws.rnd(50) == 8; });
     for (const auto& c : cases) {
@@ -318,9 +315,8 @@ TEST_F(BalloonsTest, BurstZoneLeavesOutItsEdges)
 TEST_F(BalloonsTest, BurstsOnOneTickPlayOneSoundAndShowTheBurstAtEachCornerOnce)
 {
     const POINT places[3] = {{40, 20}, {200, 60}, {400, 100}};
-    unsigned seed = SeedWhere([](ClassicRand& draws) {
-        return draws.rnd(50) == 8 && draws.rnd(50) == 8 && draws.rnd(50) == 8;
-    });
+    unsigned seed =
+        SeedWhere([](ClassicRand& draws) { return draws.rnd(50) == 8 && draws.rnd(50) == 8 && draws.rnd(50) == 8; });
     const struct {
         const char* what;
         short soundOn;
