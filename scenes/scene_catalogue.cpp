@@ -1,9 +1,9 @@
 #include "scenes/scene_catalogue.h"
 
+#include "scenes/balloons.h"
 #include "scenes/crab_battle.h"
 #include "scenes/fireworks.h"
 
-// The balloons' pictures and sound are loaded already; their tick is still to come.
 const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows] = {
     {
         .sceneId = CrabBattle,
@@ -16,9 +16,10 @@ const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows] = {
     },
     {
         .sceneId = Balloons,
-        .shortName = nullptr,
-        .tick = nullptr,
-        .reset = nullptr,
+        .shortName = "balloons",
+        .tick = [](HWND window,
+                   const SaverSettings& settings) { BalloonsTick(window, settings.soundOn, settings.balloonSpeed); },
+        .reset = [] { balloonsState = {}; },
         .playsSound = true,
         .pictures = {"ﾌｳｾﾝ", "ﾌｳｾﾝ1", "ﾌｳｾﾝ2", "ﾌｳｾﾝ3", "ﾌｳｾﾝ4"},
         .waves = {"Sound3"},

@@ -1,13 +1,17 @@
-// The scenes' ticks on a screen-sized memory context. Goal: the worst tick
-// stays under 5 ms at 3840 x 2160.
+// The scenes' ticks on a screen-sized memory context. Goals: the worst tick
+// stays under 5 ms at 3840 x 2160; the balloons' tick at most 1.5 times
+// FrameMemcpy.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "crab_pictures.h"
 #include "platform/kernel/module.h"
 #include "scene_screen.h"
+#include "scenes/balloons.h"
 #include "scenes/crab_battle.h"
 #include "scenes/fireworks.h"
 #include "scenes/scene_catalogue.h"
@@ -75,6 +79,40 @@ void FireworksIdleTick(benchmark::State& state)
     }
 }
 
+// All ten balloons in view and rising, below the burst zone: the most the
+// scene paints in one frame.
+void BalloonsTenInViewTick(benchmark::State& state)
+{
+    int width = int(state.range(0)), height = int(state.range(1));
+    HINSTANCE instance = plat::LoadModuleImage(kSoraneModule);
+    {
+        SceneScreen screen(width, height, instance);
+        screen.loadPictures(Balloons);
+        srand(1);
+        BalloonsTick(HWND(), 0, 2);  // started
+        for (auto _ : state) {
+            for (int i = 0; i < balloonCount; ++i) {
+                balloonsState.balloonX[i] = short(width / (balloonCount + 1) * (i + 1));
+                balloonsState.balloonY[i] = short(height / 2);
+            }
+            BalloonsTick(HWND(), 0, 2);
+        }
+    }
+    plat::FreeModuleImage(instance);
+}
+
+// One copy of a frame's bytes, 32 bits a pixel: the yardstick for the
+// ticks that redraw the whole screen.
+void FrameMemcpy(benchmark::State& state)
+{
+    std::size_t bytes = std::size_t(state.range(0) * state.range(1)) * 4;
+    std::vector<unsigned char> from(bytes, 1), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
 void Screens(benchmark::internal::Benchmark* b)
 {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
@@ -85,6 +123,8 @@ void Screens(benchmark::internal::Benchmark* b)
 BENCHMARK(CrabBattleMoveTick)->Apply(Screens);
 BENCHMARK(FireworksFiveBurstsTick)->Apply(Screens);
 BENCHMARK(FireworksIdleTick)->Apply(Screens);
+BENCHMARK(BalloonsTenInViewTick)->Apply(Screens);
+BENCHMARK(FrameMemcpy)->Apply(Screens);
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """CPU cost of `sorane /s` under Xvfb at 1920x1080, per scene.
 
-Runs the saver for 20 s with each scene stored (crab battle, fireworks), reads
-its utime + stime from /proc before ending it with a key, and prints the share
-of one core. Goals: the crab battle under 2 %, the fireworks under 10 %.
+Runs the saver for 20 s with each scene stored (crab battle, fireworks,
+balloons), reads its utime + stime and the X server's from /proc before ending
+it with a key, and prints the shares of one core. Goals: the crab battle under
+2 %, the fireworks under 10 %, the balloons under 5 % with the X server's share.
 """
 import argparse
 import os
@@ -16,10 +17,12 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_bench import cpu_seconds, start_xvfb  # noqa: E402
 
-SCENES = [("crab battle", "", 2.0), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", 10.0)]
+SCENES = [("crab battle", "", 2.0), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", 10.0),
+          ("balloons", "スクリーン設定=ふうせんふわふわ\n", 5.0)]
 
 
-def scene_cost(program, display, workdir, setting, seconds):
+def scene_cost(program, display, server, workdir, setting, seconds):
+    """The shares of one core of the saver and of the X server while it ran."""
     windir = tempfile.mkdtemp(prefix="windows-", dir=workdir)
     with open(os.path.join(windir, "sorane.ini"), "w", encoding="cp932") as f:
         f.write("[ScreenSaver.Bomb]\n" + setting)
@@ -27,18 +30,19 @@ def scene_cost(program, display, workdir, setting, seconds):
     env.update(DISPLAY=display, SORANE_WINDIR=windir, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
     proc = subprocess.Popen([program, "/s"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        started = time.monotonic()
+        started, server_before = time.monotonic(), cpu_seconds(server)
         time.sleep(seconds)
         if proc.poll() is not None:
             sys.exit(f"the saver ended early ({proc.returncode})")
         used, elapsed = cpu_seconds(proc.pid), time.monotonic() - started
+        served = cpu_seconds(server) - server_before
         subprocess.run(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display), check=True)
         proc.wait(timeout=5)
     finally:
         if proc.poll() is None:
             proc.kill()
             proc.wait()
-    return 100.0 * used / elapsed
+    return 100.0 * used / elapsed, 100.0 * served / elapsed
 
 
 def main():
@@ -53,9 +57,9 @@ def main():
     xvfb, display = start_xvfb(1920, 1080)
     try:
         for name, setting, goal in SCENES:
-            share = scene_cost(args.program, display, workdir, setting, args.seconds)
-            print(f"{name}: {share:.2f} % of one core over {args.seconds:.0f} s, start-up included"
-                  f" (goal under {goal:.0f} %)")
+            share, server = scene_cost(args.program, display, xvfb.pid, workdir, setting, args.seconds)
+            print(f"{name}: {share:.2f} % of one core over {args.seconds:.0f} s, start-up included,"
+                  f" and the X server {server:.2f} % (goal under {goal:.0f} %)")
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)

@@ -1,7 +1,6 @@
-// The balloon settings dialog on its own, on the real backend. The
-// settings dialog opens it only for the balloon scene, which its list does
-// not offer yet; this runs the same dialog with the settings of the profile
-// so that it can be used and pictured end to end. Exits with its result.
+// The balloon settings dialog on its own, on the real backend, with the
+// settings of the profile, so that it can be used and pictured without the
+// settings dialog around it. Exits with its result.
 #include "host/saver_main.h"
 #include "host/scene_context.h"
 #include "platform/dialogs/dialogs.h"

@@ -30,6 +30,8 @@ SECTION, PASSWORDS = "ScreenSaver.Bomb", "スクリーン セーバー"
 SCENE_LIST = (8, 6, 104, 67)
 SCENE_ARROW = (SCENE_LIST[0] + SCENE_LIST[2] - 8, 6, 8, 12)  # its drop-down button, at the right end
 OK = (125, 6, 55, 14)
+BALLOON_BUTTON = (126, 26, 54, 14)
+FAST = (32, 45, 35, 10)
 SOUND = (125, 65, 54, 10)
 SET_PASSWORD = (98, 118, 80, 14)
 PROTECT = (13, 105, 165, 10)
@@ -375,8 +377,8 @@ def full_disk(args, display, workdir):
 
 
 def balloon_dialog(args, display, workdir):
-    """The balloon settings (opened by the settings dialog only for the balloon scene,
-    which the list does not offer yet) on their own: the fast speed and no sound, OK."""
+    """The balloon settings on their own, as balloon_dialog_demo shows them: the fast
+    speed and no sound, OK."""
     if not args.balloon:
         return
     shown = Program(args.balloon, [], display, workdir, "balloon")
@@ -393,6 +395,68 @@ def balloon_dialog(args, display, workdir):
     values, _ = profile(workdir)
     check(values.get((SECTION, "Balloonのｽﾋﾟｰﾄﾞ")) == "3" and values.get((SECTION, "サウンド")) == "0",
           f"stored {values}")
+
+
+def balloons_rise(display, workdir, tag, count=6):
+    """From screenshots half a second apart: the colours of the four balloons seen on the
+    screen, and how fast the picture's rows of colour move up (pixels a second, the median
+    over the pairs), each pair's move taken as the upward shift that best lays the later
+    shot's row profile over the earlier one's."""
+    shown, profiles, times = set(), [], []
+    for i in range(count):
+        time.sleep(0.5)
+        times.append(time.monotonic())
+        path = os.path.join(workdir, f"{tag}-{i}.png")
+        run(["import", "-window", "root", path], display)
+        histogram = run(["convert", path, "-format", "%c", "histogram:info:-"], display)
+        shown |= {name for name, hex_ in (("green", "#00FF00"), ("yellow", "#FFFF00"), ("red", "#FF0000"),
+                                          ("cyan", "#00FFFF")) if hex_ in histogram}
+        rows = subprocess.run(["convert", path, "-fill", "white", "+opaque", "black", "-colorspace", "gray",
+                               "-scale", f"1x{SCREEN_H}!", "-depth", "8", "gray:-"],
+                              check=True, capture_output=True).stdout
+        profiles.append(list(rows))
+
+    def overlap(first, second, shift):  # second[y] against first[y - shift]
+        return sum(min(second[y], first[y - shift]) for y in range(max(0, shift), min(SCREEN_H, SCREEN_H + shift)))
+
+    speeds = []
+    for i in range(1, count):
+        best = max(range(-400, 101, 2), key=lambda shift: overlap(profiles[i - 1], profiles[i], shift))
+        speeds.append(-best / (times[i] - times[i - 1]))
+    return shown, sorted(speeds)[len(speeds) // 2]
+
+
+def choose_balloons(args, display, workdir):
+    """The balloons chosen by keyboard (Home: the first item of the sorted list), their
+    settings opened from the settings dialog, "速い" and OK, then OK. The next saver shows
+    balloons of all four colours rising fast, and asks for the password set before."""
+    config = Program(args.program, ["/c"], display, workdir, "balloons")
+    try:
+        dialog = config.window(SETTINGS)
+        config.key("Home")
+        dialog.click(BALLOON_BUTTON)
+        balloon = config.window(BALLOON)
+        balloon.click(FAST)
+        config.key("Return")
+        config.gone(BALLOON)
+        config.key("Return")  # the focus is back on OK
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "スクリーン設定")) == "ふうせんふわふわ", f"stored {values}")
+    check(values.get((SECTION, "Balloonのｽﾋﾟｰﾄﾞ")) == "3", f"stored {values}")
+
+    saver = save_screen(args, display, workdir, "balloons")
+    try:
+        shown, speed = balloons_rise(display, workdir, "balloons")
+        check(shown == {"green", "yellow", "red", "cyan"}, f"balloon colours on the screen: {shown}")
+        # Fast: 1 to 30 pixels a tick, some 300 a second; normal would be some 60.
+        check(speed > 150, f"the balloons rise at {speed:.0f} pixels a second")
+        print(f"balloons seen: {sorted(shown)}, rising at {speed:.0f} pixels a second")
+        unlock(saver, display, workdir, "tsuki", "balloons")
+    finally:
+        saver.kill()
 
 
 def main():
@@ -415,7 +479,8 @@ def main():
     # One story: each case starts from what the one before stored.
     cases = [("choose the fireworks", choose_fireworks), ("set a password", set_password),
              ("change the password", change_password), ("cancel changes nothing", cancel),
-             ("nothing stored on a full disk", full_disk), ("balloon settings", balloon_dialog)]
+             ("nothing stored on a full disk", full_disk), ("choose the balloons", choose_balloons),
+             ("balloon settings", balloon_dialog)]
     try:
         failures = run_cases(cases, args, xvfb.display, workdir, stop_at_failure=True)
     finally:

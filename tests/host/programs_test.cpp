@@ -146,6 +146,17 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<png_byte> rgb;
 
+    // The first row with a pixel that is not black; `height` for none.
+    int firstLitRow() const
+    {
+        std::size_t row = std::size_t(3 * width);
+        for (std::size_t i = 0; i < rgb.size(); ++i) {
+            if (rgb[i])
+                return int(i / row);
+        }
+        return height;
+    }
+
     bool blank() const
     {
         for (png_byte b : rgb) {
@@ -176,10 +187,9 @@ TEST_F(ProgramsTest, CaptureWritesAPictureOfTheRunningSaver)
         const char* scene;
         const char* seconds;
         bool somethingShown;
-    } runs[] = {{"crab", "2", true},
-                {"カニとり合戦", "0.5", true},
-                {"fireworks", "1", false},
-                {"闇夜のうちあげ花火", "0.5", false}};
+    } runs[] = {{"crab", "2", true},       {"カニとり合戦", "0.5", true},
+                {"fireworks", "1", false}, {"闇夜のうちあげ花火", "0.5", false},
+                {"balloons", "3", true},   {"ふうせんふわふわ", "3", true}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.scene);
         fs::path out = folder / "shot.png";
@@ -201,6 +211,30 @@ TEST_F(ProgramsTest, CaptureWritesAPictureOfTheRunningSaver)
     }
 }
 
+// Half a second is ten ticks: slow balloons, a pixel a tick, are still in
+// the bottom rows they came up through; fast ones, up to 30, are well above.
+TEST_F(ProgramsTest, CaptureRunsTheBalloonsAtTheSpeedAsked)
+{
+    constexpr int height = 600;
+    for (const char* speed : {"1", "3"}) {
+        SCOPED_TRACE(speed);
+        fs::path out = folder / "balloons.png";
+        fs::remove(out);
+        pid_t capture = Start({SORANE_CAPTURE, "--scene", "balloons", "--speed", speed, "--seconds", "0.5", "--size",
+                               "320x600", "--out", out.string()},
+                              "capture");
+        ASSERT_EQ(WaitFor(capture, 60s), 0) << Output("capture", ".err");
+        std::optional<Picture> picture = ReadPng(out);
+        ASSERT_TRUE(picture);
+        int highest = picture->firstLitRow();
+        ASSERT_LT(highest, height) << "balloons are shown";
+        if (speed[0] == '1')
+            EXPECT_GE(highest, height - 16);
+        else
+            EXPECT_LT(highest, height - 40);
+    }
+}
+
 TEST_F(ProgramsTest, CaptureRefusesWrongArguments)
 {
     const std::vector<std::vector<std::string>> wrong = {
@@ -212,6 +246,8 @@ TEST_F(ProgramsTest, CaptureRefusesWrongArguments)
         {"--seconds", "-1", "--out", "a.png"},
         {"--seconds", "soon", "--out", "a.png"},
         {"--scene", "starfield", "--out", "a.png"},
+        {"--speed", "4", "--out", "a.png"},
+        {"--speed", "fast", "--out", "a.png"},
         {"--colour", "blue", "--out", "a.png"},
     };
     for (std::vector<std::string> args : wrong) {

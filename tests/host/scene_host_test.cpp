@@ -79,10 +79,11 @@ TEST_F(SceneHostTest, CreationFillsTheContextForTheChosenScene)
         short sceneId;
         int pictures;  // slots 0 .. pictures-1 filled
         int waves;
-        int pictureWidths[3];
+        int pictureWidths[pictureSlotCount];
     } cases[] = {
         {nullptr, CrabBattle, 3, 2, {64, 64, 16}},
         {"闇夜のうちあげ花火", Fireworks, 0, 0, {}},
+        {"ふうせんふわふわ", Balloons, 5, 1, {56, 34, 40, 34, 48}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storedScene ? c.storedScene : "default scene");
@@ -135,7 +136,7 @@ TEST_F(SceneHostTest, CreationFillsTheContextForTheChosenScene)
         DestroyWindow(window);
         EXPECT_EQ(plat::LiveObjects(), before) << "left alive: " << plat::LiveObjects().describe();
         const auto& sounds = backend().soundLog();
-        if (c.sceneId == CrabBattle) {
+        if (c.waves > 0) {
             ASSERT_EQ(sounds.size(), soundsBefore + 1);
             EXPECT_TRUE(sounds.back().stopped) << "no sound plays on after the saver";
         } else {

@@ -29,6 +29,7 @@ using Action = std::function<void(DialogDriver&)>;
 
 constexpr char crab[] = "カニとり合戦";
 constexpr char fireworks[] = "闇夜のうちあげ花火";
+constexpr char balloons[] = "ふうせんふわふわ";
 const ShownBox placeholder{"ソラネ", "WinHelp()呼び出しをここに挿入してください。"};
 
 HWND Item(int id)
@@ -78,6 +79,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
         bool protect, setPasswordEnabled, sound;
         std::string directory;
         bool soundEnabled;
+        bool balloonEnabled = false;
     } cases[] = {
         {"no profile file", {}, crab, CrabBattle, false, false, true, "\\windows\\", true},
         {"a stored beginning selects its item",
@@ -89,14 +91,15 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
          false,
          "/pics/",
          false},
-        {"a name of no row selects the first item",
+        {"a name of no row selects the first item, the first in sorted order",
          {{sceneNameKey, "Starfield"}},
-         crab,
-         CrabBattle,
+         balloons,
+         Balloons,
          false,
          false,
          true,
          "\\windows\\",
+         true,
          true},
         {"hand-edited switches of 2 count as on",
          {{"PWProtected", "2"}, {soundKey, "2"}},
@@ -118,7 +121,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
             HWND dialog = GetActiveWindow();
             EXPECT_EQ(TextOf(dialog), "ソラネの設定");
             EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST)) << "the first tab stop";
-            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), 2);
+            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), 3);
             EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.selected);
             EXPECT_EQ(dialogSettings.sceneId, c.sceneId) << "set by the scene list's first notification";
             EXPECT_EQ(Checked(Item(IDC_PROTECT)), c.protect);
@@ -126,7 +129,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
             EXPECT_EQ(Checked(Item(IDC_SOUND)), c.sound);
             EXPECT_EQ(TextOf(Item(IDC_PICTURE_DIR)), c.directory);
             EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), c.soundEnabled);
-            EXPECT_FALSE(IsWindowEnabled(balloonButton));
+            EXPECT_EQ(bool(IsWindowEnabled(balloonButton)), c.balloonEnabled);
             EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
             EXPECT_EQ(okButton, Item(IDOK));
             driver.Key(VK_ESCAPE);
@@ -135,21 +138,35 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
     }
 }
 
+// The list holds the balloons, the crab battle and the fireworks, in that
+// order; the arrow keys walk it from the crab battle.
 TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
 {
+    struct Rules {
+        const char* item;
+        short sceneId;
+        bool balloonButton, sound;
+    };
+    auto expect = [](const Rules& rules) {
+        SCOPED_TRACE(rules.item);
+        EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), rules.item);
+        EXPECT_EQ(dialogSettings.sceneId, rules.sceneId);
+        EXPECT_EQ(bool(IsWindowEnabled(balloonButton)), rules.balloonButton);
+        EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), rules.sound);
+        EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+    };
     Configure({
-        [](DialogDriver& driver) { driver.Key(VK_DOWN); },
-        [](DialogDriver& driver) {
-            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), fireworks);
-            EXPECT_EQ(dialogSettings.sceneId, Fireworks);
-            EXPECT_FALSE(IsWindowEnabled(soundCheck)) << "the fireworks make no sound";
-            driver.Key(VK_UP);
+        [](DialogDriver& driver) { driver.Key(VK_UP); },
+        [&](DialogDriver& driver) {
+            expect({balloons, Balloons, true, true});
+            driver.Key(VK_DOWN);
         },
-        [](DialogDriver& driver) {
-            EXPECT_EQ(dialogSettings.sceneId, CrabBattle);
-            EXPECT_TRUE(IsWindowEnabled(soundCheck));
-            EXPECT_FALSE(IsWindowEnabled(balloonButton));
-            EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+        [&](DialogDriver& driver) {
+            expect({crab, CrabBattle, false, true});
+            driver.Key(VK_DOWN);
+        },
+        [&](DialogDriver& driver) {
+            expect({fireworks, Fireworks, false, false});  // the fireworks make no sound
             driver.Key(VK_ESCAPE);
         },
     });
@@ -315,13 +332,12 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
     }
 }
 
-// The balloon button is open only for the balloon scene, which no row of
-// the scene table offers; its command comes as the button would send it.
 TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
 {
     WriteSetting(soundKey, "1");
     Configure({
-        [](DialogDriver&) { PostMessage(GetActiveWindow(), WM_COMMAND, IDC_BALLOON_SETTINGS, 0); },
+        [](DialogDriver& d) { d.Key(VK_UP); },  // the balloons
+        [](DialogDriver& d) { d.Click(balloonButton); },
         [](DialogDriver& d) {
             EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
             d.Click(Item(IDC_FAST));

@@ -27,12 +27,14 @@ SaverSettings Untouched()
     return settings;
 }
 
-TEST_F(LoadSettingsTest, SceneTableOffersCrabBattleFirstAndFireworks)
+TEST_F(LoadSettingsTest, SceneTableOffersCrabBattleFirstThenFireworksAndBalloons)
 {
     EXPECT_STREQ(sceneTable[0].name, "カニとり合戦");
     EXPECT_EQ(sceneTable[0].sceneId, CrabBattle);
     EXPECT_STREQ(sceneTable[1].name, "闇夜のうちあげ花火");
     EXPECT_EQ(sceneTable[1].sceneId, Fireworks);
+    EXPECT_STREQ(sceneTable[2].name, "ふうせんふわふわ");
+    EXPECT_EQ(sceneTable[2].sceneId, Balloons);
     for (const SceneTableRow& row : sceneTable)
         EXPECT_LE(std::strlen(row.name), 20u);
 }
@@ -46,6 +48,7 @@ struct ProfileCase {
     short soundOn = 1;
     short passwordProtected = 0;
     std::string pictureDir = "\\windows\\";
+    short balloonSpeed = untouched;
 };
 
 std::vector<ProfileCase> ProfileCases()
@@ -80,6 +83,16 @@ std::vector<ProfileCase> ProfileCases()
          .sceneName = longText.substr(0, 255),
          .pictureDir = longText.substr(0, 255)},
         {.what = "the balloon speed is read only for scene 2", .stored = {{balloonSpeedKey, "3"}}},
+        {.what = "the balloons read their speed",
+         .stored = {{sceneNameKey, "ふうせんふわふわ"}, {balloonSpeedKey, "3"}},
+         .sceneId = Balloons,
+         .sceneName = "ふうせんふわふわ",
+         .balloonSpeed = 3},
+        {.what = "the balloons' speed defaults to normal",
+         .stored = {{sceneNameKey, "ふうせんふわふわ"}},
+         .sceneId = Balloons,
+         .sceneName = "ふうせんふわふわ",
+         .balloonSpeed = 2},
     };
 }
 
@@ -101,7 +114,7 @@ TEST_F(LoadSettingsTest, ProfileOnlyReadsTheStoredSettingsOrTheirDefaults)
         EXPECT_EQ(settings.passwordProtected, c.passwordProtected);
         EXPECT_EQ(std::string(settings.pictureDir), c.pictureDir);
         EXPECT_EQ(settings.tickInterval, 50);
-        EXPECT_EQ(settings.balloonSpeed, untouched);
+        EXPECT_EQ(settings.balloonSpeed, c.balloonSpeed);
     }
 }
 

@@ -60,9 +60,9 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         const char* stored;  // null: no profile
         const char* selected;
     } cases[] = {
-        {nullptr, "カニとり合戦"},      {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
-        {"闇夜", "闇夜のうちあげ花火"}, {"カニ", "カニとり合戦"},
-        {"Starfield", "カニとり合戦"},
+        {nullptr, "カニとり合戦"},        {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
+        {"闇夜", "闇夜のうちあげ花火"},   {"カニ", "カニとり合戦"},
+        {"ふうせん", "ふうせんふわふわ"}, {"Starfield", "ふうせんふわふわ"},  // item 0 of the sorted list, not row 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "no profile");
@@ -70,9 +70,11 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         if (c.stored)
             WriteSetting(sceneNameKey, c.stored);
         LoadSettings(FillSceneList, dialog, &settings);
-        ASSERT_EQ(List(CB_GETCOUNT), 2);
-        EXPECT_EQ(Item(0), "カニとり合戦");
-        EXPECT_EQ(Item(1), "闇夜のうちあげ花火");
+        // Sorted by their Shift-JIS bytes: hiragana, katakana, kanji.
+        ASSERT_EQ(List(CB_GETCOUNT), 3);
+        EXPECT_EQ(Item(0), "ふうせんふわふわ");
+        EXPECT_EQ(Item(1), "カニとり合戦");
+        EXPECT_EQ(Item(2), "闇夜のうちあげ花火");
         EXPECT_EQ(Item(List(CB_GETCURSEL)), c.selected);
         EXPECT_EQ(settings.sceneId, 0) << "until the choice is taken";
         EXPECT_EQ(settings.tickInterval, 77);
@@ -87,9 +89,11 @@ TEST_F(SceneListTest, TakeSceneChoiceTakesTheSelectedItemOrElseTheStoredName)
         int selection;  // -1: none
         const char* name;
         short sceneId;
+        short balloonSpeed = 77;  // read only for the balloons
     } cases[] = {
-        {"カニとり合戦", 1, "闇夜のうちあげ花火", Fireworks},
-        {"闇夜のうちあげ花火", 0, "カニとり合戦", CrabBattle},
+        {"カニとり合戦", 2, "闇夜のうちあげ花火", Fireworks},
+        {"闇夜のうちあげ花火", 1, "カニとり合戦", CrabBattle},
+        {"カニとり合戦", 0, "ふうせんふわふわ", Balloons, 2},
         {"闇夜のうちあげ花火", -1, "闇夜のうちあげ花火", Fireworks},
         {"Starfield", -1, "Starfield", CrabBattle},
     };
@@ -103,7 +107,7 @@ TEST_F(SceneListTest, TakeSceneChoiceTakesTheSelectedItemOrElseTheStoredName)
         EXPECT_EQ(std::string(settings.sceneName), c.name);
         EXPECT_EQ(settings.sceneId, c.sceneId);
         EXPECT_EQ(settings.tickInterval, 50);
-        EXPECT_EQ(settings.balloonSpeed, 77);
+        EXPECT_EQ(settings.balloonSpeed, c.balloonSpeed);
     }
 }
 

@@ -65,9 +65,11 @@ std::string Usage()
         if (scene.shortName)
             shortNames += std::string(scene.shortName) + ", ";
     }
-    return "usage: sorane-capture [--scene NAME] [--seconds S] [--size WxH] --out FILE.png\n"
+    return "usage: sorane-capture [--scene NAME] [--speed N] [--seconds S] [--size WxH] --out FILE.png\n"
            "  NAME: " +
-           shortNames + "or a scene's name as the settings list it\n";
+           shortNames +
+           "or a scene's name as the settings list it\n"
+           "  N: the balloons' speed, 1 slow, 2 normal, 3 fast\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -87,6 +89,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.sceneName = *scene;
+        } else if (name == "--speed") {
+            if (!ParseInt(value, options.balloonSpeed) || options.balloonSpeed < 1 || options.balloonSpeed > 3) {
+                error = "--speed wants 1, 2 or 3, not " + value;
+                return std::nullopt;
+            }
         } else if (name == "--seconds") {
             if (!ParseSeconds(value, options.milliseconds)) {
                 error = "--seconds wants a time above 0 and at most 86400, not " + value;

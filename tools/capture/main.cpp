@@ -1,7 +1,7 @@
 // sorane-capture: runs the saver ("/s") on the headless backend in a
-// temporary Windows directory that holds the chosen scene, lets the virtual
-// time pass, saves a PNG of the screen and wakes the saver with a key so that
-// it ends as it would for a user.
+// temporary Windows directory that holds the chosen scene and balloon speed,
+// lets the virtual time pass, saves a PNG of the screen and wakes the saver
+// with a key so that it ends as it would for a user.
 #include <stdlib.h>
 
 #include <cerrno>
@@ -32,13 +32,20 @@ std::filesystem::path MakeWindowsDirectory()
     return pattern;
 }
 
-// False, with the reason in errno, when the scene could not be stored: the
-// saver would then show the default scene instead of the one asked for.
-bool StoreScene(HINSTANCE instance, const std::string& sceneName)
+// False, with the reason in errno, when a setting could not be stored: the
+// saver would then show its default instead of what was asked for.
+bool StoreSetting(HINSTANCE instance, LPCSTR key, const std::string& value)
 {
     char section[40];
     LoadString(instance, IDS_SETTINGS_SECTION, section, sizeof section);
-    return WritePrivateProfileString(section, sceneNameKey, sceneName.c_str(), "sorane.ini");
+    return WritePrivateProfileString(section, key, value.c_str(), "sorane.ini");
+}
+
+bool StoreSettings(HINSTANCE instance, const capture::Options& options)
+{
+    if (!options.sceneName.empty() && !StoreSetting(instance, sceneNameKey, options.sceneName))
+        return false;
+    return options.balloonSpeed == 0 || StoreSetting(instance, balloonSpeedKey, std::to_string(options.balloonSpeed));
 }
 
 }  // namespace
@@ -66,9 +73,9 @@ int main(int argc, char** argv)
 
     RegisterSaverExports();
     HINSTANCE instance = plat::LoadModuleImage(kSoraneModule);
-    if (!options->sceneName.empty() && !StoreScene(instance, options->sceneName)) {
-        std::cerr << "sorane-capture: cannot store the scene in " << (windowsDirectory / "sorane.ini").string() << ": "
-                  << std::strerror(errno) << "\n";
+    if (!StoreSettings(instance, *options)) {
+        std::cerr << "sorane-capture: cannot store the settings in " << (windowsDirectory / "sorane.ini").string()
+                  << ": " << std::strerror(errno) << "\n";
         plat::FreeModuleImage(instance);
         std::error_code ignored;
         std::filesystem::remove_all(windowsDirectory, ignored);
