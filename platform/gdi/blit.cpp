@@ -56,6 +56,24 @@ void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int count, DWORD r
     }
 }
 
+// The first and one past the last pixel where two rows that differ do:
+// blocks at a time, then pixel by pixel.
+constexpr std::size_t kBlock = 32;
+
+std::size_t FirstDifference(const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
+    std::size_t i = 0;
+    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof *a) == 0) i += kBlock;
+    while (a[i] == b[i]) ++i;
+    return i;
+}
+
+std::size_t LastDifference(const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
+    std::size_t end = n;
+    while (end >= kBlock && std::memcmp(a + end - kBlock, b + end - kBlock, kBlock * sizeof *a) == 0) end -= kBlock;
+    while (a[end - 1] == b[end - 1]) --end;
+    return end;
+}
+
 // Copies the rows of `area` that differ, pixel span by span, and adds the
 // spans it wrote to `written`.
 void CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop,
@@ -65,9 +83,7 @@ void CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, in
         std::uint32_t* to = dst.row(area.top + row) + area.left;
         const std::uint32_t* from = src.row(srcTop + row) + srcLeft;
         if (std::memcmp(to, from, width * sizeof *to) == 0) continue;
-        std::size_t first = 0, last = width;
-        while (to[first] == from[first]) ++first;
-        while (to[last - 1] == from[last - 1]) --last;
+        const std::size_t first = FirstDifference(to, from, width), last = LastDifference(to, from, width);
         std::memcpy(to + first, from + first, (last - first) * sizeof *to);
         written.add({area.left + int(first), area.top + row, area.left + int(last), area.top + row + 1});
     }

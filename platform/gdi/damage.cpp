@@ -31,22 +31,22 @@ void Damage::add(const PixelRect& r) {
             return;
         }
     }
-    rects_.push_back(r);
-    if (rects_.size() <= kMaxRects) return;
-    std::size_t bestI = 0, bestJ = 1;
+    if (rects_.size() < kMaxRects) {
+        rects_.push_back(r);
+        return;
+    }
+    // Full: the part joins the one it wastes least with.
+    std::size_t best = 0;
     std::int64_t bestWaste = std::numeric_limits<std::int64_t>::max();
-    for (std::size_t i = 0; i < rects_.size(); ++i)
-        for (std::size_t j = i + 1; j < rects_.size(); ++j) {
-            const std::int64_t waste = Area(rects_[i].unite(rects_[j])) - Area(rects_[i]) - Area(rects_[j]);
-            if (waste < bestWaste) {
-                bestWaste = waste;
-                bestI = i;
-                bestJ = j;
-            }
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        const std::int64_t waste = Area(rects_[i].unite(r)) - Area(rects_[i]) - Area(r);
+        if (waste < bestWaste) {
+            bestWaste = waste;
+            best = i;
         }
-    rects_[bestI] = rects_[bestI].unite(rects_[bestJ]);
-    rects_.erase(rects_.begin() + std::ptrdiff_t(bestJ));
-    mergeInto(bestI);
+    }
+    rects_[best] = rects_[best].unite(r);
+    mergeInto(best);
 }
 
 void Damage::add(const Damage& other) {

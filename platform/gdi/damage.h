@@ -1,7 +1,7 @@
 // The parts of a surface that changed: a short list of rectangles. Drawing
 // at opposite corners stays two small parts, not the screen between them;
-// parts that overlap or nearly touch become one, and past a limit the two
-// whose union wastes least are merged.
+// parts that overlap or nearly touch become one, and past a limit a new part
+// joins the one whose union with it wastes least.
 #pragma once
 
 #include <cstddef>

@@ -28,29 +28,27 @@ void Scribble(std::mt19937& rng, HDC dc) {
     auto coord = [&](int n) { return int(rng() % unsigned(n + 8)) - 4; };  // sometimes off the edge
     const COLORREF colour = PALETTEINDEX(WORD(rng() % 20));
     switch (rng() % 4) {
-    case 0:
-        SetPixel(dc, coord(kW), coord(kH), colour);
-        break;
-    case 1: {
-        HPEN pen = CreatePen(PS_SOLID, 1, colour);
-        HPEN old = SelectObject(dc, pen);
-        MoveTo(dc, coord(kW), coord(kH));
-        LineTo(dc, coord(kW), coord(kH));
-        SelectObject(dc, old);
-        DeleteObject(pen);
-        break;
-    }
-    case 2: {
-        HBRUSH brush = CreateSolidBrush(colour);
-        const int x = coord(kW), y = coord(kH);
-        const RECT r{short(x), short(y), short(x + int(rng() % 9)), short(y + int(rng() % 9))};
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-        break;
-    }
-    default:  // many pixels at once, at opposite corners
-        SetPixel(dc, 0, 0, colour);
-        SetPixel(dc, kW - 1, kH - 1, colour);
+        case 0: SetPixel(dc, coord(kW), coord(kH), colour); break;
+        case 1: {
+            HPEN pen = CreatePen(PS_SOLID, 1, colour);
+            HPEN old = SelectObject(dc, pen);
+            MoveTo(dc, coord(kW), coord(kH));
+            LineTo(dc, coord(kW), coord(kH));
+            SelectObject(dc, old);
+            DeleteObject(pen);
+            break;
+        }
+        case 2: {
+            HBRUSH brush = CreateSolidBrush(colour);
+            const int x = coord(kW), y = coord(kH);
+            const RECT r{short(x), short(y), short(x + int(rng() % 9)), short(y + int(rng() % 9))};
+            FillRect(dc, &r, brush);
+            DeleteObject(brush);
+            break;
+        }
+        default:  // many pixels at once, at opposite corners
+            SetPixel(dc, 0, 0, colour);
+            SetPixel(dc, kW - 1, kH - 1, colour);
     }
 }
 
@@ -62,31 +60,24 @@ TEST_F(CopyTrackingTest, EveryFrameEqualsANaiveCopyAndMarksWhatChanged) {
         SCOPED_TRACE(tick);
         for (int n = int(rng() % 6); n-- > 0;) Scribble(rng, back.dc());
         switch (rng() % 16) {  // now and then something else writes the screen
-        case 0:
-            Scribble(rng, screen.dc());
-            break;
-        case 1:
-            Scribble(rng, other.dc());
-            BitBlt(screen.dc(), int(rng() % 9), int(rng() % 9), 20, 20, other.dc(), 0, 0, SRCCOPY);
-            break;
-        case 2:
-            BitBlt(screen.dc(), 3, 2, kW - 6, kH - 4, back.dc(), 1, 1, SRCCOPY);  // same pair, other geometry
-            break;
-        case 3:
-            StretchBlt(screen.dc(), 0, 0, kW, kH, other.dc(), 0, 0, kW / 2, kH / 2, SRCCOPY);
-            break;
-        case 4:
-            BitBlt(screen.dc(), 0, 0, kW, kH, other.dc(), 0, 0, SRCPAINT);
-            break;
-        case 5:
-            BitBlt(spare.dc(), 0, 0, kW, kH, back.dc(), 0, 0, SRCCOPY);  // a second destination of the source
-            ASSERT_EQ(Pixels(spare.surface()), Pixels(back.surface()));
-            break;
-        case 6:
-            BitBlt(back.dc(), 0, 0, kW, kH, screen.dc(), 0, 0, SRCCOPY);  // the screen copied back
-            break;
-        default:
-            break;
+            case 0: Scribble(rng, screen.dc()); break;
+            case 1:
+                Scribble(rng, other.dc());
+                BitBlt(screen.dc(), int(rng() % 9), int(rng() % 9), 20, 20, other.dc(), 0, 0, SRCCOPY);
+                break;
+            case 2:
+                BitBlt(screen.dc(), 3, 2, kW - 6, kH - 4, back.dc(), 1, 1, SRCCOPY);  // same pair, other geometry
+                break;
+            case 3: StretchBlt(screen.dc(), 0, 0, kW, kH, other.dc(), 0, 0, kW / 2, kH / 2, SRCCOPY); break;
+            case 4: BitBlt(screen.dc(), 0, 0, kW, kH, other.dc(), 0, 0, SRCPAINT); break;
+            case 5:
+                BitBlt(spare.dc(), 0, 0, kW, kH, back.dc(), 0, 0, SRCCOPY);  // a second destination of the source
+                ASSERT_EQ(Pixels(spare.surface()), Pixels(back.surface()));
+                break;
+            case 6:
+                BitBlt(back.dc(), 0, 0, kW, kH, screen.dc(), 0, 0, SRCCOPY);  // the screen copied back
+                break;
+            default: break;
         }
         const std::vector<std::uint32_t> before = Pixels(screen.surface());
         screen.surface().takeDamage();

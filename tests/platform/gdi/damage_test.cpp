@@ -38,7 +38,7 @@ TEST(Damage, FarPartsStayApartAndNearOnesMerge) {
     }
 }
 
-TEST(Damage, PastTheLimitTheCheapestPairMerges) {
+TEST(Damage, PastTheLimitANewPartJoinsTheNearestInArea) {
     Damage d;
     for (int i = 0; i < 40; ++i) d.add({i * 100, (i % 2) * 500, i * 100 + 3, (i % 2) * 500 + 3});
     EXPECT_LE(d.rects().size(), Damage::kMaxRects);
