@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""CPU cost of `sorane /s` under Xvfb at 1920x1080, per scene.
+"""CPU cost of `sorane /s` under Xvfb, per scene, side by side with XScreenSaver.
 
-Runs the saver for 20 s with each scene stored (crab battle, fireworks,
-balloons), reads its utime + stime and the X server's from /proc before ending
-it with a key, and prints the shares of one core. Goals: the crab battle under
-2 %, the fireworks under 10 %, the balloons under 5 % with the X server's share.
+For the crab battle and the fireworks, and for XScreenSaver's `qix` and
+`fireworkx` at the same 20 frames a second (`-delay 50000`, drawing on the root
+window), measures over `--seconds` after a second of warming up the share of
+one core that the program and the X server use, and for the saver also the
+time from starting it to its window being mapped (its first frame goes out in
+the same present), its peak resident memory, and its 20 frames a second as
+frames per CPU-second beside a memcpy of one frame. Goals at 1920x1080: the
+fireworks at most 0.15 x fireworkx, the crab battle below qix and at most 1 %;
+the balloons (no peer) under 5 %; at 3840x2160 and scale 1, the fireworks under 5 %.
 """
 import argparse
+import ctypes
 import os
 import shutil
 import subprocess
@@ -14,52 +20,101 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_bench import cpu_seconds, start_xvfb  # noqa: E402
+from e2e_bench import start_xvfb  # noqa: E402
+from saver_run import MapWatch, cpu_seconds, peak_memory_mb, start_saver, stop  # noqa: E402
 
-SCENES = [("crab battle", "", 2.0), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", 10.0),
-          ("balloons", "スクリーン設定=ふうせんふわふわ\n", 5.0)]
+HACKS = "/usr/libexec/xscreensaver"
+# Each scene with the XScreenSaver hack it is weighed against, if any.
+SCENES = [("crab battle", "", "qix"), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", "fireworkx"),
+          ("balloons", "スクリーン設定=ふうせんふわふわ\n", None)]
 
 
-def scene_cost(program, display, server, workdir, setting, seconds):
-    """The shares of one core of the saver and of the X server while it ran."""
-    windir = tempfile.mkdtemp(prefix="windows-", dir=workdir)
-    with open(os.path.join(windir, "sorane.ini"), "w", encoding="cp932") as f:
-        f.write("[ScreenSaver.Bomb]\n" + setting)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_")}
-    env.update(DISPLAY=display, SORANE_WINDIR=windir, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
-    proc = subprocess.Popen([program, "/s"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def measure(proc, xvfb, seconds):
+    """The shares of one core (program, X server) over `seconds`, after a second's warm-up."""
+    time.sleep(1.0)
+    if proc.poll() is not None:
+        sys.exit(f"it ended early ({proc.returncode})")
+    own, server, started = cpu_seconds(proc.pid), cpu_seconds(xvfb.pid), time.monotonic()
+    time.sleep(seconds)
+    elapsed = time.monotonic() - started
+    return (100.0 * (cpu_seconds(proc.pid) - own) / elapsed, 100.0 * (cpu_seconds(xvfb.pid) - server) / elapsed)
+
+
+def saver_cost(program, xvfb, display, workdir, setting, seconds, scale):
+    watch = MapWatch(display)
+    started = time.monotonic()
+    extra = {"SORANE_SCALE": scale} if scale else {}
+    proc = start_saver(program, display, workdir, setting, **extra)
     try:
-        started, server_before = time.monotonic(), cpu_seconds(server)
-        time.sleep(seconds)
-        if proc.poll() is not None:
-            sys.exit(f"the saver ended early ({proc.returncode})")
-        used, elapsed = cpu_seconds(proc.pid), time.monotonic() - started
-        served = cpu_seconds(server) - server_before
+        mapped = watch.wait_for_map(10)
+        if mapped is None:
+            sys.exit("the saver mapped no window")
+        own, server = measure(proc, xvfb, seconds)
+        memory = peak_memory_mb(proc.pid)
         subprocess.run(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display), check=True)
         proc.wait(timeout=5)
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-    return 100.0 * used / elapsed, 100.0 * served / elapsed
+        stop(proc)
+        watch.close()
+    return own, server, 1000 * (mapped - started), memory
+
+
+def hack_cost(hack, xvfb, display, seconds):
+    proc = subprocess.Popen([os.path.join(HACKS, hack), "-root", "-delay", "50000"],
+                            env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        return measure(proc, xvfb, seconds)
+    finally:
+        stop(proc)
+
+
+def memcpy_frames_per_cpu_second(width, height):
+    """How many frame-sized copies (memmove of C) one CPU-second makes."""
+    size = width * height * 4
+    a, b = ctypes.create_string_buffer(size), ctypes.create_string_buffer(size)
+    ctypes.memmove(a, b, size)
+    count, started = 0, time.process_time()
+    while time.process_time() - started < 0.5:
+        ctypes.memmove(a, b, size)
+        count += 1
+    return count / (time.process_time() - started)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="sorane")
     parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--size", default="1920x1080", help="the X screen, WIDTHxHEIGHT")
+    parser.add_argument("--scale", default="", help="SORANE_SCALE for the saver (default: its own choice)")
+    parser.add_argument("--no-peers", action="store_true", help="leave out XScreenSaver's hacks")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing")
+    peers = not args.no_peers
+    for _, _, hack in SCENES:
+        if peers and hack and not os.access(os.path.join(HACKS, hack), os.X_OK):
+            sys.exit(f"{HACKS}/{hack} is missing (Debian: xscreensaver-data, xscreensaver-data-extra)")
+    width, height = (int(v) for v in args.size.split("x"))
     workdir = tempfile.mkdtemp(prefix="sorane-saver-cpu-")
-    xvfb, display = start_xvfb(1920, 1080)
+    xvfb, display = start_xvfb(width, height)
     try:
-        for name, setting, goal in SCENES:
-            share, server = scene_cost(args.program, display, xvfb.pid, workdir, setting, args.seconds)
-            print(f"{name}: {share:.2f} % of one core over {args.seconds:.0f} s, start-up included,"
-                  f" and the X server {server:.2f} % (goal under {goal:.0f} %)")
+        memcpy = memcpy_frames_per_cpu_second(width, height)
+        for name, setting, hack in SCENES:
+            own, server, start, memory = saver_cost(args.program, xvfb, display, workdir, setting, args.seconds,
+                                                    args.scale)
+            line = (f"{name}: {own + server:.2f} % of one core ({own:.2f} own + {server:.2f} X server) "
+                    f"over {args.seconds:.0f} s; {2000 / max(own + server, 0.01):.0f} frames per CPU-second "
+                    f"(one memcpy of the frame: {memcpy:.0f}); start to first frame {start:.0f} ms; "
+                    f"peak memory {memory:.1f} MB")
+            if peers and hack:
+                hown, hserver = hack_cost(hack, xvfb, display, args.seconds)
+                line += (f"\n  {hack} -delay 50000: {hown + hserver:.2f} % ({hown:.2f} + {hserver:.2f});"
+                         f" the saver is {(own + server) / (hown + hserver):.2f} x {hack}")
+            print(line, flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)

@@ -21,6 +21,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_bench import start_xvfb  # noqa: E402
+from saver_run import start_saver  # noqa: E402
 
 GRAB_SUCCESS, ALREADY_GRABBED, GRAB_MODE_ASYNC = 0, 1, 1
 
@@ -56,13 +57,8 @@ class KeyboardWatch:
 
 
 def one_exit(program, display, workdir, watch, sound):
-    windir = tempfile.mkdtemp(prefix="windows-", dir=workdir)
-    with open(os.path.join(windir, "sorane.ini"), "w", encoding="cp932") as f:
-        f.write(f"[ScreenSaver.Bomb]\nサウンド={1 if sound else 0}\n")
-    env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_")}
-    env.update(DISPLAY=display, SORANE_WINDIR=windir, SORANE_SCALE="1", XDG_RUNTIME_DIR=workdir,
-               SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
-    proc = subprocess.Popen([program, "/s"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = start_saver(program, display, workdir, f"サウンド={1 if sound else 0}\n", SORANE_SCALE="1",
+                       SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
     try:
         # Asking only once the saver is up, so that the watch's own grab never
         # stands in the way of the saver's.

@@ -1,11 +1,14 @@
-// What the window manager costs per message, with no drawing at all: the
-// saver's 50 ms tick must leave nearly all of its time to the scene.
+// What the window manager costs per message, with no drawing at all (the
+// saver's 50 ms tick must leave nearly all of its time to the scene), and
+// per frame of the present path.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/layer_reset.h"
+#include "platform/user/present.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -53,6 +56,47 @@ void TimerTick(benchmark::State& state) {
     }
 }
 BENCHMARK(TimerTick);
+
+// One frame of the present path: a full-screen window's picture changed in
+// `range(2)` small bursts, handed to the backend, composed and enlarged by
+// `range(3)` onto the monitor's picture, as the SDL backend does onto its
+// window surface.
+void PresentFrame(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1)), bursts = int(state.range(2));
+    auto backend = std::make_unique<plat::HeadlessBackend>(width, height, int(state.range(3)));
+    plat::HeadlessBackend& shown = *backend;
+    plat::SetBackend(std::move(backend));
+    plat::user::ResetLayer();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Quiet;
+    wc.lpszClassName = "BenchWindow";
+    RegisterClass(&wc);
+    HWND window = CreateWindowEx(WS_EX_TOPMOST, "BenchWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND(),
+                                 HMENU(), HINSTANCE(), nullptr);
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    HDC dc = GetDC(window);
+    HBRUSH brushes[] = {CreateSolidBrush(0x0000FF), CreateSolidBrush(0x00FF00)};
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        for (int i = 0; i < bursts; ++i) {
+            const int x = (i * 7919 + tick * 13) % (width - 8), y = (i * 104729 + tick * 7) % (height - 8);
+            const RECT r{short(x), short(y), short(x + 8), short(y + 8)};
+            FillRect(dc, &r, brushes[(tick + i) % 2]);
+        }
+        plat::user::PresentWindows();
+    }
+    benchmark::DoNotOptimize(shown.screenPixel(0, 0));
+    for (HBRUSH b : brushes) DeleteObject(b);
+    ReleaseDC(window, dc);
+    plat::user::ResetLayer();
+}
+BENCHMARK(PresentFrame)
+    ->Args({1920, 1080, 20, 1})
+    ->Args({1920, 1080, 20, 2})
+    ->Args({3840, 2160, 20, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void PostedMessage(benchmark::State& state) {
     Screen screen(1920, 1080);

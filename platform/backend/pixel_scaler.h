@@ -19,11 +19,28 @@ struct RealPicture {
 
 inline RealPicture PictureOf(Surface& s) { return {s.data(), s.width(), s.height(), s.width()}; }
 
-// Real pixel (x, y) of `dest` shows source pixel (FloorDiv(x + offsetX, scale),
-// FloorDiv(y + offsetY, scale)). Copies the real pixels that show `part` of
-// `source` (clipped to the source) and returns them as a real rectangle.
-// `orBits` is ORed into every pixel written (an opaque alpha, say).
+// Where layer pixels show on a real picture: real pixel (x, y) shows layer
+// pixel (FloorDiv(x + offsetX, scale), FloorDiv(y + offsetY, scale)), every
+// pixel written ORed with `orBits` (an opaque alpha, say).
+struct ScreenTarget {
+    RealPicture picture;
+    int offsetX = 0, offsetY = 0, scale = 1;
+    std::uint32_t orBits = 0;
+};
+
+// The real pixels of `dest` that show layer rectangle `part`, where real
+// pixel (x, y) shows layer pixel (FloorDiv(x + offsetX, scale),
+// FloorDiv(y + offsetY, scale)).
+PixelRect RealRectOf(const PixelRect& part, const RealPicture& dest, int offsetX, int offsetY, int scale);
+
+// Copies the real pixels that show `part` of `source` (clipped to the
+// source) and returns them. `orBits` is ORed into every pixel written (an
+// opaque alpha, say).
 PixelRect BlowUp(const Surface& source, PixelRect part, const RealPicture& dest, int offsetX, int offsetY, int scale,
                  std::uint32_t orBits = 0);
+
+// Sets the real pixels that show layer rectangle `part` to `pixel`.
+void FillScaled(const PixelRect& part, const RealPicture& dest, int offsetX, int offsetY, int scale,
+                std::uint32_t pixel);
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include "platform/gdi/device_context.h"
 
 using namespace plat::gdi;
+using plat::Damage;
 using plat::PixelRect;
 using plat::Surface;
 
@@ -55,36 +56,75 @@ void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int count, DWORD r
     }
 }
 
-// A plain copy between two surfaces writes only the pixels that differ and
-// gives back the rectangle they span. A scene that copies its whole back
-// buffer to the screen every frame then has only what really changed
-// presented, which is most of the cost of a frame on a real display.
-PixelRect CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop) {
-    PixelRect changed;
+// The first and one past the last pixel where two rows that differ do:
+// blocks at a time, then pixel by pixel.
+constexpr std::size_t kBlock = 32;
+
+std::size_t FirstDifference(const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
+    std::size_t i = 0;
+    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof *a) == 0) i += kBlock;
+    while (a[i] == b[i]) ++i;
+    return i;
+}
+
+std::size_t LastDifference(const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
+    std::size_t end = n;
+    while (end >= kBlock && std::memcmp(a + end - kBlock, b + end - kBlock, kBlock * sizeof *a) == 0) end -= kBlock;
+    while (a[end - 1] == b[end - 1]) --end;
+    return end;
+}
+
+// Copies the rows of `area` that differ, pixel span by span, and adds the
+// spans it wrote to `written`.
+void CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop,
+                     Damage& written) {
     const std::size_t width = std::size_t(area.width());
     for (int row = 0; row < area.height(); ++row) {
         std::uint32_t* to = dst.row(area.top + row) + area.left;
         const std::uint32_t* from = src.row(srcTop + row) + srcLeft;
         if (std::memcmp(to, from, width * sizeof *to) == 0) continue;
-        std::size_t first = 0, last = width;
-        while (to[first] == from[first]) ++first;
-        while (to[last - 1] == from[last - 1]) --last;
+        const std::size_t first = FirstDifference(to, from, width), last = LastDifference(to, from, width);
         std::memcpy(to + first, from + first, (last - first) * sizeof *to);
-        changed = changed.unite({area.left + int(first), area.top + row, area.left + int(last), area.top + row + 1});
+        written.add({area.left + int(first), area.top + row, area.left + int(last), area.top + row + 1});
     }
-    return changed;
+}
+
+// A plain copy between two surfaces writes only the pixels that differ and
+// marks only those, so a scene that copies its whole back buffer to the
+// screen every frame has only what really changed presented. When the
+// destination got the same copy from the same source last time and nothing
+// else wrote it since, only what the source changed since can differ: just
+// that is compared.
+void CopyBetween(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop) {
+    const auto& last = dst.received();
+    const Damage* changed = src.changedFor(dst.id());
+    const bool inStep = changed && last && last->source == src.id() && last->area == area &&
+                        last->sourceLeft == srcLeft && last->sourceTop == srcTop && last->writes == dst.writes();
+    Damage written;
+    if (inStep) {
+        const int dx = area.left - srcLeft, dy = area.top - srcTop;
+        for (const PixelRect& r : changed->rects()) {
+            const PixelRect part = PixelRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}.intersect(area);
+            if (!part.empty()) CopyChangedRows(dst, part, src, part.left - dx, part.top - dy, written);
+        }
+    } else {
+        CopyChangedRows(dst, area, src, srcLeft, srcTop, written);
+    }
+    for (const PixelRect& r : written.rects()) dst.markDirty(r);
+    src.watchFor(dst.id());
+    dst.setReceived({src.id(), area, srcLeft, srcTop, dst.writes()});
 }
 
 // Same size: row by row, bottom up when the copy moves down within one
-// surface. Gives back the rectangle that changed.
-PixelRect CopyRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop, DWORD rop) {
-    if (rop == SRCCOPY && &dst != &src) return CopyChangedRows(dst, area, src, srcLeft, srcTop);
+// surface. Marks what it wrote.
+void CopyRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop, DWORD rop) {
+    if (rop == SRCCOPY && &dst != &src) return CopyBetween(dst, area, src, srcLeft, srcTop);
     bool bottomUp = &dst == &src && area.top > srcTop;
     for (int i = 0; i < area.height(); ++i) {
         int row = bottomUp ? area.height() - 1 - i : i;
         CombineRow(dst.row(area.top + row) + area.left, src.row(srcTop + row) + srcLeft, area.width(), rop);
     }
-    return area;
+    dst.markDirty(area);
 }
 
 BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sx, int sy, int sw, int sh,
@@ -111,7 +151,7 @@ BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
     const Surface& from = *source->surface;
 
     if (s.width == d.width && s.height == d.height) {
-        to.markDirty(CopyRows(to, area, from, int(s.left + c0), int(s.top + r0), rop));
+        CopyRows(to, area, from, int(s.left + c0), int(s.top + r0), rop);
         return TRUE;
     }
     std::vector<int> columns(std::size_t(c1 - c0));

@@ -1,8 +1,27 @@
 #include "platform/gdi/surface.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
 
 namespace plat {
+namespace {
+
+std::uint64_t NextId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+std::uint32_t* Allocate(int width, int height) {
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (count == 0) return nullptr;
+    auto* p = static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
 
 PixelRect PixelRect::intersect(const PixelRect& o) const {
     PixelRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
@@ -15,21 +34,100 @@ PixelRect PixelRect::unite(const PixelRect& o) const {
     return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
 }
 
-Surface::Surface(int width, int height) { resize(width, height); }
+Surface::Surface() : id_(NextId()) {}
+
+Surface::Surface(int width, int height) : id_(NextId()) { resize(width, height); }
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(Allocate(other.width_, other.height_)),
+      damage_(other.damage_),
+      id_(NextId()) {
+    if (pixels_) std::memcpy(pixels_.get(), other.pixels_.get(), std::size_t(width_) * std::size_t(height_) * 4);
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(std::move(other.pixels_)),
+      damage_(std::move(other.damage_)),
+      id_(other.id_),
+      writes_(other.writes_),
+      watches_(std::move(other.watches_)),
+      received_(other.received_) {
+    other.width_ = other.height_ = 0;
+    other.damage_.clear();
+    other.id_ = NextId();
+    other.watches_.clear();
+    other.received_.reset();
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this == &other) return *this;
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = std::move(other.pixels_);
+    damage_ = std::move(other.damage_);
+    id_ = other.id_;
+    writes_ = other.writes_;
+    watches_ = std::move(other.watches_);
+    received_ = other.received_;
+    other.width_ = other.height_ = 0;
+    other.damage_.clear();
+    other.id_ = NextId();
+    other.watches_.clear();
+    other.received_.reset();
+    return *this;
+}
 
 void Surface::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(std::size_t(width_) * std::size_t(height_), 0);
-    dirty_ = bounds();
+    pixels_.reset(Allocate(width_, height_));
+    damage_.clear();
+    damage_.add(bounds());
+    forgetCopies();
 }
 
-void Surface::markDirty(const PixelRect& r) { dirty_ = dirty_.unite(r.intersect(bounds())); }
+void Surface::forgetCopies() {
+    ++writes_;
+    watches_.clear();
+    received_.reset();
+}
 
-PixelRect Surface::takeDirty() {
-    PixelRect r = dirty_;
-    dirty_ = {};
-    return r;
+void Surface::markDirty(const PixelRect& r) {
+    const PixelRect part = r.intersect(bounds());
+    if (part.empty()) return;
+    ++writes_;
+    damage_.add(part);
+    for (Watch& w : watches_) w.changed.add(part);
+}
+
+PixelRect Surface::takeDirty() { return takeDamage().bounds(); }
+
+Damage Surface::takeDamage() {
+    Damage taken = std::move(damage_);
+    damage_.clear();
+    return taken;
+}
+
+void Surface::watchFor(std::uint64_t destination) const {
+    std::erase_if(watches_, [&](const Watch& w) { return w.destination == destination; });
+    if (watches_.size() == kMaxWatches)
+        watches_.erase(watches_.begin());  // the oldest copy falls back to a full compare
+    watches_.push_back({destination, {}});
+}
+
+const Damage* Surface::changedFor(std::uint64_t destination) const {
+    for (const Watch& w : watches_)
+        if (w.destination == destination) return &w.changed;
+    return nullptr;
 }
 
 }  // namespace plat

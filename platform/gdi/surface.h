@@ -1,48 +1,90 @@
 // A rectangle of 32-bit pixels (0x00RRGGBB) that drawing goes to: a bitmap's
-// pixels or a top-level window's picture. It remembers the part that changed
-// since the backend last presented it.
+// pixels or a top-level window's picture. It remembers the parts that changed
+// since the backend last presented it, and, for the surfaces it is copied to,
+// what changed since each last received a copy (so that copying a whole frame
+// costs what changed). Whoever writes pixels marks them with markDirty.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/gdi/damage.h"
+#include "platform/gdi/pixel_rect.h"
 
 namespace plat {
 
-struct PixelRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-
-    bool empty() const { return right <= left || bottom <= top; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    PixelRect intersect(const PixelRect& o) const;
-    PixelRect unite(const PixelRect& o) const;  // smallest rectangle holding both
-};
-
 class Surface {
 public:
-    Surface() = default;
+    Surface();
     Surface(int width, int height);
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface() = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    std::uint32_t* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
-    const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
-    std::uint32_t* data() { return pixels_.data(); }
-    const std::uint32_t* data() const { return pixels_.data(); }
+    std::uint32_t* row(int y) { return pixels_.get() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t* row(int y) const { return pixels_.get() + std::size_t(y) * std::size_t(width_); }
+    std::uint32_t* data() { return pixels_.get(); }
+    const std::uint32_t* data() const { return pixels_.get(); }
     PixelRect bounds() const { return {0, 0, width_, height_}; }
 
-    // Changed since the last takeDirty(); clipped to the bounds.
+    // Changed since the last take; clipped to the bounds.
     void markDirty(const PixelRect& r);
     void markAllDirty() { markDirty(bounds()); }
-    const PixelRect& dirty() const { return dirty_; }
-    PixelRect takeDirty();
+    const Damage& damage() const { return damage_; }
+    PixelRect dirty() const { return damage_.bounds(); }
+    PixelRect takeDirty();  // the bounds of what changed
+    Damage takeDamage();
 
     void resize(int width, int height);  // content becomes black
 
+    // Copy bookkeeping. Every surface has an id of its own (a copy gets a new
+    // one, a move takes it along) and counts the writes made to it.
+    std::uint64_t id() const { return id_; }
+    std::uint64_t writes() const { return writes_; }
+    // From now on, remember what changes here for the surface `destination`
+    // (bookkeeping only: the pixels are not touched, hence const).
+    void watchFor(std::uint64_t destination) const;
+    // What changed since watchFor(destination), or null when not remembered.
+    const Damage* changedFor(std::uint64_t destination) const;
+
+    // The last plain copy this surface received whole from another: `area`
+    // here showed the source from (sourceLeft, sourceTop), after `writes`.
+    struct Received {
+        std::uint64_t source = 0;
+        PixelRect area;
+        int sourceLeft = 0, sourceTop = 0;
+        std::uint64_t writes = 0;
+    };
+    const std::optional<Received>& received() const { return received_; }
+    void setReceived(const Received& r) { received_ = r; }
+
 private:
+    struct FreePixels {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    struct Watch {
+        std::uint64_t destination;
+        Damage changed;
+    };
+    static constexpr std::size_t kMaxWatches = 4;
+
+    void forgetCopies();
+
     int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-    PixelRect dirty_;
+    // calloc: a large picture gets fresh zero pages, touched only where drawn.
+    std::unique_ptr<std::uint32_t[], FreePixels> pixels_;
+    Damage damage_;
+    std::uint64_t id_;
+    std::uint64_t writes_ = 0;
+    mutable std::vector<Watch> watches_;
+    std::optional<Received> received_;
 };
 
 }  // namespace plat

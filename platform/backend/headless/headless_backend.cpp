@@ -27,7 +27,7 @@ HeadlessBackend::HeadlessBackend(int width, int height, int scale)
       scale_(std::max(scale, 1)),
       compositor_(width_, height_, kDesktopColour),
       monitor_(width_ * scale_, height_ * scale_) {
-    BlowUp(compositor_.screen(), compositor_.screen().bounds(), PictureOf(monitor_), 0, 0, scale_);
+    FillScaled(compositor_.bounds(), PictureOf(monitor_), 0, 0, scale_, kDesktopColour);
 }
 
 std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t> deadline) {
@@ -74,7 +74,8 @@ void HeadlessBackend::warpCursor(int x, int y) {
 // The monitor gets what the SDL backend would send it: the changed parts alone.
 void HeadlessBackend::present(std::span<const TopLevelView> bottomToTop) {
     const std::vector<PixelRect> parts = compositor_.compose(bottomToTop);
-    for (const PixelRect& part : parts) BlowUp(compositor_.screen(), part, PictureOf(monitor_), 0, 0, scale_);
+    const ScreenTarget target{PictureOf(monitor_), 0, 0, scale_};
+    for (const PixelRect& part : parts) compositor_.paint(part, target);
     lastViews_.assign(bottomToTop.begin(), bottomToTop.end());
     if (!parts.empty()) ++presents_;
 }

@@ -24,7 +24,7 @@ std::optional<std::vector<std::uint8_t>> ConvertForDevice(const PcmSound& sound,
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    close();
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -32,20 +32,33 @@ bool SdlAudio::open() {
     if (device_) return true;
     if (failed_) return false;
     failed_ = true;
-    SilenceAlsaReports();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
-    initialised_ = true;
+    if (!initialised_) {
+        SilenceAlsaReports();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
+        initialised_ = true;
+    }
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    // Short buffers: closing waits while SDL lets two of them drain.
+    want.samples = 256;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device_) return false;
     failed_ = false;
-    SDL_PauseAudioDevice(device_, 0);
+    paused_ = true;  // SDL opens it paused
     return true;
+}
+
+void SdlAudio::close() {
+    if (!device_) return;
+    SDL_ClearQueuedAudio(device_);
+    SDL_PauseAudioDevice(device_, 1);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    paused_ = true;
+    quietSince_.reset();
 }
 
 bool SdlAudio::play(const PcmSound& sound) {
@@ -53,11 +66,31 @@ bool SdlAudio::play(const PcmSound& sound) {
     const auto samples = ConvertForDevice(sound, spec_);
     if (!samples) return false;
     SDL_ClearQueuedAudio(device_);
-    return SDL_QueueAudio(device_, samples->data(), Uint32(samples->size())) == 0;
+    if (SDL_QueueAudio(device_, samples->data(), Uint32(samples->size())) != 0) return false;
+    if (paused_) SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+    quietSince_.reset();
+    return true;
 }
 
 void SdlAudio::stop() {
     if (device_) SDL_ClearQueuedAudio(device_);
+}
+
+void SdlAudio::settle(std::uint32_t now) {
+    if (!device_) return;
+    if (!paused_) {
+        if (SDL_GetQueuedAudioSize(device_) != 0) return;
+        SDL_PauseAudioDevice(device_, 1);
+        paused_ = true;
+    }
+    if (!quietSince_) quietSince_ = now;
+    if (now - *quietSince_ >= kCloseAfter) close();
+}
+
+SdlAudio::State SdlAudio::state() const {
+    if (!device_) return State::Closed;
+    return paused_ ? State::Paused : State::Playing;
 }
 
 std::uint32_t SdlAudio::queuedBytes() const { return device_ ? SDL_GetQueuedAudioSize(device_) : 0; }

@@ -1,6 +1,9 @@
 // Sound through SDL audio: the default device, opened at the first sound.
 // Each sound is converted once, whole, to the device's format and queued; a
-// new sound clears the queue first, so it cuts off the one before.
+// new sound clears the queue first, so it cuts off the one before. Between
+// sounds the device is quiet: paused once its queue runs dry, closed after a
+// while of silence (SDL's thread goes on feeding a paused device silence),
+// opened again by the next sound.
 #pragma once
 
 #include <SDL.h>
@@ -20,7 +23,12 @@ std::optional<std::vector<std::uint8_t>> ConvertForDevice(const PcmSound& sound,
 
 class SdlAudio {
 public:
+    enum class State { Closed, Playing, Paused };
+    // Silence this long (ms) closes a paused device.
+    static constexpr std::uint32_t kCloseAfter = 1000;
+
     SdlAudio() = default;
+    // Closing cuts off what still plays (SDL lets two short buffers drain).
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -30,16 +38,24 @@ public:
     bool play(const PcmSound& sound);
     void stop();
 
+    // Called as the program waits, `now` in ms: pauses a device whose queue
+    // ran dry and closes one that has been paused for kCloseAfter.
+    void settle(std::uint32_t now);
+
+    State state() const;
     // Bytes still waiting for the device; for tests.
     std::uint32_t queuedBytes() const;
 
 private:
     bool open();
+    void close();
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     bool initialised_ = false;
     bool failed_ = false;
+    bool paused_ = true;
+    std::optional<std::uint32_t> quietSince_;  // when it was paused, once settle saw it
 };
 
 }  // namespace plat::sdl

@@ -128,7 +128,7 @@ void SdlBackend::present(std::span<const TopLevelView> bottomToTop) {
     }
     const std::size_t first = std::size_t(bottomToTop.rend() - top) - 1;
     for (std::size_t i = 0; i < first; ++i)  // hidden behind it, but keep their dirty parts in step
-        if (bottomToTop[i].surface) TakeDirty(*bottomToTop[i].surface);
+        if (bottomToTop[i].surface) TakeDamage(*bottomToTop[i].surface);
     presentDesktop({});
     presentFullScreen(bottomToTop.subspan(first));
 }
@@ -139,9 +139,10 @@ void SdlBackend::presentFullScreen(std::span<const TopLevelView> views) {
         openFullScreen(views.front());
     }
     const std::vector<PixelRect> parts = compositor_.compose(views);
+    const auto paint = [this](const PixelRect& part, const ScreenTarget& t) { return compositor_.paint(part, t); };
     for (const auto& monitor : monitors_)
-        monitor->show(compositor_.screen(), parts, monitor->real().left - layout_.bounds.left,
-                      monitor->real().top - layout_.bounds.top, layout_.scale);
+        monitor->show(compositor_.bounds(), parts, monitor->real().left - layout_.bounds.left,
+                      monitor->real().top - layout_.bounds.top, layout_.scale, paint);
 }
 
 void SdlBackend::openFullScreen(const TopLevelView& view) {
@@ -191,8 +192,7 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
                 if (o.window == view.owner) SDL_SetWindowModalFor(d.sdl->get(), o.sdl->get());
         }
         if (view.surface) {
-            const PixelRect dirty = TakeDirty(*view.surface);
-            d.sdl->show(*view.surface, std::span<const PixelRect>(&dirty, 1), 0, 0, layout_.scale);
+            d.sdl->show(*view.surface, TakeDamage(*view.surface).rects(), 0, 0, layout_.scale);
         }
         now.push_back(std::move(d));
     }

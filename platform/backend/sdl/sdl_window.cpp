@@ -2,14 +2,28 @@
 
 #include <vector>
 
-#include "platform/backend/pixel_scaler.h"
-
 namespace plat::sdl {
 namespace {
 
 SDL_Rect ToSdl(const PixelRect& r) { return {r.left, r.top, r.width(), r.height()}; }
 
 RealPicture PictureOf(SDL_Surface* s) { return {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4}; }
+
+// Black where the picture does not reach (`drawn` real pixels of it).
+void FillMargins(SDL_Surface* s, const PixelRect& drawn) {
+    const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    const PixelRect d = drawn.intersect({0, 0, s->w, s->h});
+    if (d.empty()) {
+        SDL_FillRect(s, nullptr, black);
+        return;
+    }
+    const SDL_Rect margins[] = {{0, 0, s->w, d.top},
+                                {0, d.bottom, s->w, s->h - d.bottom},
+                                {0, d.top, d.left, d.height()},
+                                {d.right, d.top, s->w - d.right, d.height()}};
+    for (const SDL_Rect& m : margins)
+        if (m.w > 0 && m.h > 0) SDL_FillRect(s, &m, black);
+}
 
 }  // namespace
 
@@ -39,14 +53,13 @@ void SdlWindow::setTitle(const std::string& titleUtf8) {
     SDL_SetWindowTitle(window_, title_.c_str());
 }
 
-// The window's surface, or null. One that SDL made anew holds garbage: it is
-// cleared black, and stale_ stays set until all of it has been drawn.
+// The window's surface, or null. One that SDL made anew holds garbage:
+// stale_ stays set until all of it has been drawn.
 SDL_Surface* SdlWindow::freshSurface() {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s || (s == surface_ && !stale_)) return s;
     surface_ = s;
     stale_ = true;
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
     const Uint32 format = s->format->format;
@@ -55,31 +68,40 @@ SDL_Surface* SdlWindow::freshSurface() {
     return s;
 }
 
-void SdlWindow::show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale) {
+void SdlWindow::show(const PixelRect& bounds, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale,
+                     const Painter& paint) {
     if (!window_) return;
     SDL_Surface* target = freshSurface();
     if (!target) return;
-    const PixelRect all = source.bounds();
-    if (stale_) parts = std::span<const PixelRect>(&all, 1);
+    const bool whole = stale_;
+    if (whole) parts = std::span<const PixelRect>(&bounds, 1);
     stale_ = false;
     const bool direct = !staging_;
     SDL_Surface* drawn = direct ? target : staging_;
     const std::uint32_t alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0u;
+    const ScreenTarget to{PictureOf(drawn), offsetX, offsetY, scale, alpha};
     std::vector<SDL_Rect> rects;
     for (const PixelRect& part : parts) {
-        const PixelRect real = BlowUp(source, part, PictureOf(drawn), offsetX, offsetY, scale, alpha);
+        const PixelRect real = paint(part, to);
         if (real.empty()) continue;
         SDL_Rect r = ToSdl(real);
         if (!direct) {
-            SDL_Rect to = r;
-            SDL_BlitSurface(staging_, &r, target, &to);
+            SDL_Rect at = r;
+            SDL_BlitSurface(staging_, &r, target, &at);
         }
         rects.push_back(r);
     }
-    if (parts.data() == &all) {
-        rects.assign(1, SDL_Rect{0, 0, target->w, target->h});  // the black margins too
+    if (whole) {
+        FillMargins(target, RealRectOf(bounds, to.picture, offsetX, offsetY, scale));
+        rects.assign(1, SDL_Rect{0, 0, target->w, target->h});
     }
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+void SdlWindow::show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale) {
+    show(source.bounds(), parts, offsetX, offsetY, scale, [&](const PixelRect& part, const ScreenTarget& t) {
+        return BlowUp(source, part, t.picture, t.offsetX, t.offsetY, t.scale, t.orBits);
+    });
 }
 
 void SdlWindow::refresh() {

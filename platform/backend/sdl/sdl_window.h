@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <span>
 #include <string>
 
+#include "platform/backend/pixel_scaler.h"
 #include "platform/gdi/surface.h"
 
 namespace plat::sdl {
@@ -28,9 +30,17 @@ public:
     void place(const PixelRect& real);
     void setTitle(const std::string& titleUtf8);
 
-    // Shows `parts` of `source`, real pixel (x, y) of the window showing
-    // source pixel ((x + offsetX) / scale, (y + offsetY) / scale). When the
-    // window's surface is new (first show, a resize), all of it is drawn.
+    // Draws a part of the layer's picture onto the target and gives back the
+    // real pixels it wrote.
+    using Painter = std::function<PixelRect(const PixelRect& part, const ScreenTarget& target)>;
+
+    // Shows `parts` of a layer picture of `bounds` that `paint` draws, real
+    // pixel (x, y) of the window showing layer pixel ((x + offsetX) / scale,
+    // (y + offsetY) / scale). When the window's surface is new (first show, a
+    // resize), all of it is drawn, black where the picture does not reach.
+    void show(const PixelRect& bounds, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale,
+              const Painter& paint);
+    // The same for a surface of the layer's own.
     void show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale);
 
     // The window's surface is to be drawn anew (SDL resized it).

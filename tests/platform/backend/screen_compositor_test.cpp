@@ -32,18 +32,33 @@ bool Covers(const std::vector<PixelRect>& parts, const PixelRect& r) {
     return true;
 }
 
+// The compositor drawing onto a picture of the screen's size, as the
+// headless backend at scale 1 does.
 class Compositor : public ::testing::Test {
 protected:
+    Compositor() { reset(); }
+
+    std::vector<PixelRect> compose(std::span<const TopLevelView> views) {
+        auto parts = compositor.compose(views);
+        for (const PixelRect& p : parts) compositor.paint(p, {PictureOf(shown)});
+        return parts;
+    }
+    void reset() {
+        compositor.reset();
+        compositor.paint(compositor.bounds(), {PictureOf(shown)});
+    }
+
     ScreenCompositor compositor{40, 30, kBackground};
+    Surface shown{40, 30};
     Surface back = Filled(40, 30, 0x112233);
     Surface prompt = Filled(10, 6, 0xAABBCC);
 
-    std::uint32_t at(int x, int y) const { return compositor.screen().row(y)[x]; }
+    std::uint32_t at(int x, int y) const { return shown.row(y)[x]; }
 };
 
 TEST_F(Compositor, OwnedWindowIsDrawnOverTheFullScreenOne) {
     const TopLevelView views[] = {View(1, back, 0, 0), View(2, prompt, 5, 4)};
-    const auto parts = compositor.compose(views);
+    const auto parts = compose(views);
     EXPECT_TRUE(Covers(parts, {0, 0, 40, 30}));
     EXPECT_EQ(at(0, 0), 0x112233u);
     EXPECT_EQ(at(5, 4), 0xAABBCCu);
@@ -56,11 +71,11 @@ TEST_F(Compositor, OwnedWindowIsDrawnOverTheFullScreenOne) {
 
 TEST_F(Compositor, UnchangedFrameSendsNothingAndDrawingSendsItsPart) {
     const TopLevelView views[] = {View(1, back, 0, 0)};
-    compositor.compose(views);
-    EXPECT_TRUE(compositor.compose(views).empty());
+    compose(views);
+    EXPECT_TRUE(compose(views).empty());
     back.row(7)[3] = 0xFF0000;
     back.markDirty({3, 7, 4, 8});
-    const auto parts = compositor.compose(views);
+    const auto parts = compose(views);
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].width() * parts[0].height(), 1);
     EXPECT_EQ(at(3, 7), 0xFF0000u);
@@ -68,14 +83,14 @@ TEST_F(Compositor, UnchangedFrameSendsNothingAndDrawingSendsItsPart) {
 
 TEST_F(Compositor, MovedOrVanishedWindowUncoversWhatLayBeneath) {
     TopLevelView views[] = {View(1, back, 0, 0), View(2, prompt, 5, 4)};
-    compositor.compose(views);
+    compose(views);
     views[1] = View(2, prompt, 20, 10);
-    auto parts = compositor.compose(views);
+    auto parts = compose(views);
     EXPECT_TRUE(Covers(parts, {5, 4, 15, 10}));
     EXPECT_TRUE(Covers(parts, {20, 10, 30, 16}));
     EXPECT_EQ(at(5, 4), 0x112233u);
     EXPECT_EQ(at(20, 10), 0xAABBCCu);
-    parts = compositor.compose(std::span(views, 1));
+    parts = compose(std::span(views, 1));
     EXPECT_TRUE(Covers(parts, {20, 10, 30, 16}));
     EXPECT_EQ(at(20, 10), 0x112233u);
 }
@@ -83,15 +98,15 @@ TEST_F(Compositor, MovedOrVanishedWindowUncoversWhatLayBeneath) {
 TEST_F(Compositor, TheBackgroundShowsWhereNoWindowIsAndAfterAReset) {
     EXPECT_EQ(at(0, 0), kBackground) << "before anything was composed";
     const TopLevelView views[] = {View(1, back, 0, 0), View(2, prompt, 5, 4)};
-    compositor.compose(views);
-    compositor.compose(std::span(views + 1, 1));
+    compose(views);
+    compose(std::span(views + 1, 1));
     EXPECT_EQ(at(0, 0), kBackground);
     EXPECT_EQ(at(5, 4), 0xAABBCCu);
-    compositor.reset();
+    reset();
     EXPECT_EQ(at(5, 4), kBackground);
     EXPECT_EQ(at(39, 29), kBackground);
     EXPECT_EQ(compositor.windowAt(5, 4), 0);
-    const auto parts = compositor.compose(std::span(views + 1, 1));
+    const auto parts = compose(std::span(views + 1, 1));
     EXPECT_TRUE(Covers(parts, {5, 4, 15, 10})) << "after a reset a window that stayed is drawn anew";
     EXPECT_EQ(at(5, 4), 0xAABBCCu);
 }
@@ -99,15 +114,15 @@ TEST_F(Compositor, TheBackgroundShowsWhereNoWindowIsAndAfterAReset) {
 TEST_F(Compositor, ChangedOrderRedrawsBoth) {
     const TopLevelView one[] = {View(1, back, 0, 0), View(2, prompt, 5, 4)};
     const TopLevelView swapped[] = {View(2, prompt, 5, 4), View(1, back, 0, 0)};
-    compositor.compose(one);
-    const auto parts = compositor.compose(swapped);
+    compose(one);
+    const auto parts = compose(swapped);
     EXPECT_TRUE(Covers(parts, {5, 4, 15, 10}));
     EXPECT_EQ(at(5, 4), 0x112233u);  // the big window now covers the small one
 }
 
 TEST_F(Compositor, WindowsPartlyOffTheScreenAreClipped) {
     const TopLevelView views[] = {View(1, back, 0, 0), View(2, prompt, 35, -3)};
-    const auto parts = compositor.compose(views);
+    const auto parts = compose(views);
     for (const PixelRect& p : parts) {
         EXPECT_GE(p.left, 0);
         EXPECT_GE(p.top, 0);

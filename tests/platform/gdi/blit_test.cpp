@@ -17,6 +17,7 @@ void Paint(const Canvas& canvas) {
     plat::Surface& s = canvas.surface();
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x) s.row(y)[x] = Pattern(x, y);
+    s.markAllDirty();
 }
 
 struct Copy {

@@ -58,6 +58,7 @@ public:
     void fill(std::uint32_t pixel) const {
         plat::Surface& s = surface();
         std::fill(s.data(), s.data() + std::size_t(s.width()) * s.height(), pixel);
+        s.markAllDirty();
     }
 
 private:
