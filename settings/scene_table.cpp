@@ -3,4 +3,6 @@
 const SceneTableRow sceneTable[sceneTableRows] = {
     {"カニとり合戦", CrabBattle},
     {"闇夜のうちあげ花火", Fireworks},
+    {"ろくろ回し", SpinningCurve},
+    {"くるくる日本列島", TumblingIslands},
 };

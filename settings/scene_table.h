@@ -10,6 +10,6 @@ struct SceneTableRow {
     SceneId sceneId;
 };
 
-inline constexpr int sceneTableRows = 2;
+inline constexpr int sceneTableRows = 4;
 
 extern const SceneTableRow sceneTable[sceneTableRows];

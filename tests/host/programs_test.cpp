@@ -176,10 +176,9 @@ TEST_F(ProgramsTest, CaptureWritesAPictureOfTheRunningSaver)
         const char* scene;
         const char* seconds;
         bool somethingShown;
-    } runs[] = {{"crab", "2", true},
-                {"カニとり合戦", "0.5", true},
-                {"fireworks", "1", false},
-                {"闇夜のうちあげ花火", "0.5", false}};
+    } runs[] = {{"crab", "2", true},       {"カニとり合戦", "0.5", true},
+                {"fireworks", "1", false}, {"闇夜のうちあげ花火", "0.5", false},
+                {"curve", "1", true},      {"くるくる日本列島", "0.5", true}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.scene);
         fs::path out = folder / "shot.png";

@@ -13,6 +13,7 @@
 #include "password/scramble.h"
 #include "platform/dialogs/dialogs.h"
 #include "settings/load_settings.h"
+#include "settings/scene_table.h"
 #include "tests/settings/dialog_fixture.h"
 #include "tests/settings/write_faults.h"
 
@@ -89,15 +90,15 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
          false,
          "/pics/",
          false},
-        {"a name of no row selects the first item",
+        {"a name of no row selects the first item, which the sorted list puts first",
          {{sceneNameKey, "Starfield"}},
-         crab,
-         CrabBattle,
+         "くるくる日本列島",
+         TumblingIslands,
          false,
          false,
          true,
          "\\windows\\",
-         true},
+         false},
         {"hand-edited switches of 2 count as on",
          {{"PWProtected", "2"}, {soundKey, "2"}},
          crab,
@@ -118,7 +119,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
             HWND dialog = GetActiveWindow();
             EXPECT_EQ(TextOf(dialog), "ソラネの設定");
             EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST)) << "the first tab stop";
-            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), 2);
+            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), sceneTableRows);
             EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.selected);
             EXPECT_EQ(dialogSettings.sceneId, c.sceneId) << "set by the scene list's first notification";
             EXPECT_EQ(Checked(Item(IDC_PROTECT)), c.protect);
@@ -148,6 +149,20 @@ TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
         [](DialogDriver& driver) {
             EXPECT_EQ(dialogSettings.sceneId, CrabBattle);
             EXPECT_TRUE(IsWindowEnabled(soundCheck));
+            EXPECT_FALSE(IsWindowEnabled(balloonButton));
+            EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+            driver.Key(VK_UP);  // the sorted list has the curve just before the crabs
+        },
+        [](DialogDriver& driver) {
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), "ろくろ回し");
+            EXPECT_EQ(dialogSettings.sceneId, SpinningCurve);
+            EXPECT_FALSE(IsWindowEnabled(soundCheck)) << "the curve makes no sound";
+            driver.Key(VK_HOME);
+        },
+        [](DialogDriver& driver) {
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), "くるくる日本列島");
+            EXPECT_EQ(dialogSettings.sceneId, TumblingIslands);
+            EXPECT_FALSE(IsWindowEnabled(soundCheck)) << "the islands make no sound";
             EXPECT_FALSE(IsWindowEnabled(balloonButton));
             EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
             driver.Key(VK_ESCAPE);
