@@ -1,9 +1,12 @@
 // The scenes' ticks on a screen-sized memory context. Goal: the worst tick
-// stays under 5 ms at 3840 x 2160.
+// stays under 5 ms at 3840 x 2160; the islands' tick within 1.5 copies of
+// the frame (FrameCopy), the curve's drawing tick under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "crab_pictures.h"
 #include "platform/kernel/module.h"
@@ -11,6 +14,8 @@
 #include "scenes/crab_battle.h"
 #include "scenes/fireworks.h"
 #include "scenes/scene_catalogue.h"
+#include "scenes/spinning_curve.h"
+#include "scenes/tumbling_islands.h"
 #include "sorane_resources.h"
 
 namespace {
@@ -75,6 +80,44 @@ void FireworksIdleTick(benchmark::State& state)
     }
 }
 
+// One copy of a frame of 32-bit pixels: the yardstick of a scene that
+// builds its frame in the back buffer.
+void FrameCopy(benchmark::State& state)
+{
+    std::size_t bytes = std::size_t(state.range(0)) * std::size_t(state.range(1)) * 4;
+    std::vector<unsigned char> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// A tick that draws the curve's 88 samples, in the middle of the spin.
+void SpinningCurveDrawingTick(benchmark::State& state)
+{
+    SceneScreen screen(int(state.range(0)), int(state.range(1)));
+    srand(1);
+    SpinningCurveTick(HWND());  // builds the curve
+    for (auto _ : state) {
+        spinningCurveState.curveSpin = 3.0;
+        SpinningCurveTick(HWND());
+    }
+}
+
+// A tick of the largest outline, Honshu's 140 points: the clear, the
+// figure and the copy to the screen.
+void TumblingIslandsHonshuTick(benchmark::State& state)
+{
+    SceneScreen screen(int(state.range(0)), int(state.range(1)));
+    srand(1);
+    TumblingIslandsTick(HWND());
+    for (auto _ : state) {
+        tumblingIslandsState.islandIndex = 3;
+        TumblingIslandsTick(HWND());
+    }
+}
+
 void Screens(benchmark::internal::Benchmark* b)
 {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
@@ -85,6 +128,9 @@ void Screens(benchmark::internal::Benchmark* b)
 BENCHMARK(CrabBattleMoveTick)->Apply(Screens);
 BENCHMARK(FireworksFiveBurstsTick)->Apply(Screens);
 BENCHMARK(FireworksIdleTick)->Apply(Screens);
+BENCHMARK(FrameCopy)->Apply(Screens);
+BENCHMARK(SpinningCurveDrawingTick)->Apply(Screens);
+BENCHMARK(TumblingIslandsHonshuTick)->Apply(Screens);
 
 int main(int argc, char** argv)
 {

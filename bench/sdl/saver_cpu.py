@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """CPU cost of `sorane /s` under Xvfb at 1920x1080, per scene.
 
-Runs the saver for 20 s with each scene stored (crab battle, fireworks), reads
+Runs the saver for 20 s with each scene stored (crab battle, fireworks, curve, islands), reads
 its utime + stime from /proc before ending it with a key, and prints the share
-of one core. Goals: the crab battle under 2 %, the fireworks under 10 %.
+of one core. Goals: the crab battle under 2 %, the fireworks under 10 %, the
+curve and the islands under 5 %.
 """
 import argparse
 import os
@@ -16,7 +17,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_bench import cpu_seconds, start_xvfb  # noqa: E402
 
-SCENES = [("crab battle", "", 2.0), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", 10.0)]
+SCENES = [("crab battle", "", 2.0), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", 10.0),
+          ("spinning curve", "スクリーン設定=ろくろ回し\n", 5.0),
+          ("tumbling islands", "スクリーン設定=くるくる日本列島\n", 5.0)]
 
 
 def scene_cost(program, display, workdir, setting, seconds):
