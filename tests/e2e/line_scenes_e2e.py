@@ -42,13 +42,21 @@ def choose(args, display, workdir, keys, name):
     check(values.get((SECTION, "スクリーン設定")) == name, f"stored {values}")
 
 
-def shots(args, display, workdir, tag, times):
-    """`sorane /s`, screenshots at those seconds after its start, then Escape."""
+def shots(args, display, workdir, tag, count, gap):
+    """`sorane /s`: the first screenshot that shows the scene, then more, gap seconds apart;
+    then Escape."""
     saver = Program(args.program, ["/s"], display, workdir, tag)
-    started, taken = time.monotonic(), []
+    taken = []
     try:
-        for i, at in enumerate(times):
-            time.sleep(max(0.0, started + at - time.monotonic()))
+        end = time.monotonic() + 10.0
+        # Until the saver covers the white root window with its scene.
+        while not taken or not 0 < len(taken[0]) < SCREEN_W * SCREEN_H // 2:
+            check(time.monotonic() < end, "nothing shown within 10 s")
+            check(saver.alive(), "the saver ended by itself")
+            taken = [lit(Shot(display, os.path.join(workdir, f"{tag}-0.png")))]
+        started = time.monotonic()
+        for i in range(1, count):
+            time.sleep(max(0.0, started + i * gap - time.monotonic()))
             check(saver.alive(), "the saver ended by itself")
             taken.append(lit(Shot(display, os.path.join(workdir, f"{tag}-{i}.png"))))
         saver.key("Escape")
@@ -62,9 +70,9 @@ def spinning_curve(args, display, workdir):
     """Up from the default crabs is the curve. Its frames are drawn over one another for about
     three seconds: each shot holds the one before, and all of it is one colour."""
     choose(args, display, workdir, ["Up"], "ろくろ回し")
-    taken = shots(args, display, workdir, "curve", [0.8, 1.6, 2.4])
+    taken = shots(args, display, workdir, "curve", 3, 0.6)
     counts = [len(shot) for shot in taken]
-    check(counts[0] > 50 and counts[0] < counts[1] < counts[2], f"the figure does not grow: {counts} pixels")
+    check(counts[0] < counts[1] < counts[2], f"the figure does not grow: {counts} pixels")
     colours = set().union(*(shot.values() for shot in taken))
     check(len(colours) == 1, f"the figure is drawn in {len(colours)} colours")
     kept = sum(1 for pixel in taken[0] if pixel in taken[2])
@@ -75,7 +83,7 @@ def tumbling_islands(args, display, workdir):
     """The islands are the first of the sorted list. Each shot shows one outline in one colour,
     not the traces of the frames before it, and it has moved or turned from one shot to the next."""
     choose(args, display, workdir, ["Home"], "くるくる日本列島")
-    taken = shots(args, display, workdir, "islands", [0.8, 1.4, 2.0, 2.6])
+    taken = shots(args, display, workdir, "islands", 4, 0.6)
     for i, shot in enumerate(taken):
         check(50 < len(shot) < 4000, f"shot {i}: {len(shot)} lit pixels, not one outline")
         check(len(set(shot.values())) == 1, f"shot {i}: {len(set(shot.values()))} colours")

@@ -163,6 +163,38 @@ TEST_F(SpinningCurveTest, MidpointsTruncateTowardZero)
     EXPECT_EQ(curve.curvePoints[0].x, (sum + 1) / 2) << "half of " << sum;
 }
 
+// The spline keeps to the box of its control points: on a 640-wide screen
+// x in -212..213 and y and z in -191..128, and over many curves it comes
+// near every side of that box.
+TEST_F(SpinningCurveTest, SamplesStayInsideTheControlPointsRanges)
+{
+    screen.emplace(640, 480);
+    srand(21);
+    int low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    for (int rebuild = 0; rebuild < 200; ++rebuild) {
+        curve.curveSpin = 20.0;
+        Tick();
+        for (int j = 0; j < curve.curvePointCount; ++j) {
+            const Point3& p = curve.curvePoints[j];
+            const int value[3] = {p.x, p.y, p.z};
+            for (int axis = 0; axis < 3; ++axis) {
+                low[axis] = std::min(low[axis], value[axis]);
+                high[axis] = std::max(high[axis], value[axis]);
+            }
+        }
+    }
+    EXPECT_GE(low[0], -212);
+    EXPECT_LE(high[0], 213);
+    EXPECT_LT(low[0], -180);
+    EXPECT_GT(high[0], 180);
+    for (int axis = 1; axis < 3; ++axis) {
+        EXPECT_GE(low[axis], -191) << axis;
+        EXPECT_LE(high[axis], 128) << axis;
+        EXPECT_LT(low[axis], -160) << axis;
+        EXPECT_GT(high[axis], 100) << axis;
+    }
+}
+
 // From the start: 63 frames drawn over one another, 86 ticks of showing,
 // then the screen cleared for a new curve: a cycle of 149 ticks.
 TEST_F(SpinningCurveTest, CyclesThrough63FramesAnd86QuietTicks)
