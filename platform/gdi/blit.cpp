@@ -67,7 +67,15 @@ PixelRect CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& sr
         const std::uint32_t* from = src.row(srcTop + row) + srcLeft;
         if (std::memcmp(to, from, width * sizeof *to) == 0) continue;
         std::size_t first = 0, last = width;
+        // Equal runs are skipped a block at a time: a small figure changes
+        // few pixels of each row it crosses.
+        constexpr std::size_t kBlock = 16;
+        while (first + kBlock <= width && std::memcmp(to + first, from + first, kBlock * sizeof *to) == 0)
+            first += kBlock;
         while (to[first] == from[first]) ++first;
+        while (last - first >= kBlock &&
+               std::memcmp(to + last - kBlock, from + last - kBlock, kBlock * sizeof *to) == 0)
+            last -= kBlock;
         while (to[last - 1] == from[last - 1]) --last;
         std::memcpy(to + first, from + first, (last - first) * sizeof *to);
         changed = changed.unite({area.left + int(first), area.top + row, area.left + int(last), area.top + row + 1});
