@@ -3,6 +3,8 @@
 #include "scenes/balloons.h"
 #include "scenes/crab_battle.h"
 #include "scenes/fireworks.h"
+#include "scenes/spinning_curve.h"
+#include "scenes/tumbling_islands.h"
 
 const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows] = {
     {
@@ -29,6 +31,24 @@ const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows] = {
         .shortName = "fireworks",
         .tick = [](HWND window, const SaverSettings&) { FireworksTick(window); },
         .reset = [] { fireworksState = {}; },
+        .playsSound = false,
+        .pictures = {},
+        .waves = {},
+    },
+    {
+        .sceneId = SpinningCurve,
+        .shortName = "curve",
+        .tick = [](HWND window, const SaverSettings&) { SpinningCurveTick(window); },
+        .reset = [] { spinningCurveState = {}; },
+        .playsSound = false,
+        .pictures = {},
+        .waves = {},
+    },
+    {
+        .sceneId = TumblingIslands,
+        .shortName = "islands",
+        .tick = [](HWND window, const SaverSettings&) { TumblingIslandsTick(window); },
+        .reset = [] { tumblingIslandsState = {}; },
         .playsSound = false,
         .pictures = {},
         .waves = {},

@@ -21,7 +21,7 @@ struct SceneCatalogueRow {
     LPCSTR waves[waveSlotCount];
 };
 
-inline constexpr int sceneCatalogueRows = 3;
+inline constexpr int sceneCatalogueRows = 5;
 
 extern const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows];
 

@@ -1,7 +1,6 @@
 #include "settings/scene_table.h"
 
 const SceneTableRow sceneTable[sceneTableRows] = {
-    {"カニとり合戦", CrabBattle},
-    {"闇夜のうちあげ花火", Fireworks},
-    {"ふうせんふわふわ", Balloons},
+    {"カニとり合戦", CrabBattle},  {"闇夜のうちあげ花火", Fireworks},     {"ふうせんふわふわ", Balloons},
+    {"ろくろ回し", SpinningCurve}, {"くるくる日本列島", TumblingIslands},
 };

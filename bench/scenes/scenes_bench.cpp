@@ -1,6 +1,6 @@
 // The scenes' ticks on a screen-sized memory context. Goals: the worst tick
-// stays under 5 ms at 3840 x 2160; the balloons' tick at most 1.5 times
-// FrameMemcpy.
+// stays under 5 ms at 3840 x 2160; the balloons' and the islands' ticks at
+// most 1.5 times FrameMemcpy, the curve's drawing tick under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +15,8 @@
 #include "scenes/crab_battle.h"
 #include "scenes/fireworks.h"
 #include "scenes/scene_catalogue.h"
+#include "scenes/spinning_curve.h"
+#include "scenes/tumbling_islands.h"
 #include "sorane_resources.h"
 
 namespace {
@@ -113,6 +115,31 @@ void FrameMemcpy(benchmark::State& state)
     }
 }
 
+// A tick that draws the curve's 88 samples, in the middle of the spin.
+void SpinningCurveDrawingTick(benchmark::State& state)
+{
+    SceneScreen screen(int(state.range(0)), int(state.range(1)));
+    srand(1);
+    SpinningCurveTick(HWND());  // builds the curve
+    for (auto _ : state) {
+        spinningCurveState.curveSpin = 3.0;
+        SpinningCurveTick(HWND());
+    }
+}
+
+// A tick of the largest outline, Honshu's 140 points: the clear, the
+// figure and the copy to the screen.
+void TumblingIslandsHonshuTick(benchmark::State& state)
+{
+    SceneScreen screen(int(state.range(0)), int(state.range(1)));
+    srand(1);
+    TumblingIslandsTick(HWND());
+    for (auto _ : state) {
+        tumblingIslandsState.islandIndex = 3;
+        TumblingIslandsTick(HWND());
+    }
+}
+
 void Screens(benchmark::internal::Benchmark* b)
 {
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
@@ -125,6 +152,8 @@ BENCHMARK(FireworksFiveBurstsTick)->Apply(Screens);
 BENCHMARK(FireworksIdleTick)->Apply(Screens);
 BENCHMARK(BalloonsTenInViewTick)->Apply(Screens);
 BENCHMARK(FrameMemcpy)->Apply(Screens);
+BENCHMARK(SpinningCurveDrawingTick)->Apply(Screens);
+BENCHMARK(TumblingIslandsHonshuTick)->Apply(Screens);
 
 int main(int argc, char** argv)
 {

@@ -41,9 +41,10 @@ constexpr std::size_t kResidentBound = 4 << 20;
 #ifdef __SANITIZE_ADDRESS__
 // The address sanitizer holds freed blocks back before it reuses them, 256 MiB
 // of them by default, and the resident size climbs until that is full: hours
-// for a scene that frees little each tick. Held to 2 MiB, it is full within
-// the warm-up. ASAN_OPTIONS still has the last word.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=2"; }
+// for a scene that frees little each tick. Even 2 MiB outlast a short run's
+// warm-up for a scene that frees a few pens a tick, so none are held back.
+// ASAN_OPTIONS still has the last word.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0"; }
 #endif
 
 namespace {

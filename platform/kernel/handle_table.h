@@ -22,6 +22,9 @@ public:
     std::uint16_t add(std::unique_ptr<T> object) {
         if (live_ == kMax) return 0;
         if (slots_.size() < kMax) {
+            // All of it at once: a kind made and freed by the thousand reaches
+            // the full size anyway, and the heap then stays put from the start.
+            if (slots_.empty()) slots_.reserve(kMax);
             slots_.push_back(std::move(object));
             return finishAdd(slots_.size());
         }

@@ -427,13 +427,13 @@ def balloons_rise(display, workdir, tag, count=6):
 
 
 def choose_balloons(args, display, workdir):
-    """The balloons chosen by keyboard (Home: the first item of the sorted list), their
+    """The balloons chosen by keyboard (Home, Down: after the islands in the sorted list), their
     settings opened from the settings dialog, "速い" and OK, then OK. The next saver shows
     balloons of all four colours rising fast, and asks for the password set before."""
     config = Program(args.program, ["/c"], display, workdir, "balloons")
     try:
         dialog = config.window(SETTINGS)
-        config.key("Home")
+        config.key("Home", "Down")
         dialog.click(BALLOON_BUTTON)
         balloon = config.window(BALLOON)
         balloon.click(FAST)

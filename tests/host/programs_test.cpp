@@ -189,7 +189,8 @@ TEST_F(ProgramsTest, CaptureWritesAPictureOfTheRunningSaver)
         bool somethingShown;
     } runs[] = {{"crab", "2", true},       {"カニとり合戦", "0.5", true},
                 {"fireworks", "1", false}, {"闇夜のうちあげ花火", "0.5", false},
-                {"balloons", "3", true},   {"ふうせんふわふわ", "3", true}};
+                {"balloons", "3", true},   {"ふうせんふわふわ", "3", true},
+                {"curve", "1", true},      {"くるくる日本列島", "0.5", true}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.scene);
         fs::path out = folder / "shot.png";

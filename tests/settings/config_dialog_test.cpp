@@ -13,6 +13,7 @@
 #include "password/scramble.h"
 #include "platform/dialogs/dialogs.h"
 #include "settings/load_settings.h"
+#include "settings/scene_table.h"
 #include "tests/settings/dialog_fixture.h"
 #include "tests/settings/write_faults.h"
 
@@ -91,16 +92,15 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
          false,
          "/pics/",
          false},
-        {"a name of no row selects the first item, the first in sorted order",
+        {"a name of no row selects the first item, which the sorted list puts first",
          {{sceneNameKey, "Starfield"}},
-         balloons,
-         Balloons,
+         "くるくる日本列島",
+         TumblingIslands,
          false,
          false,
          true,
          "\\windows\\",
-         true,
-         true},
+         false},
         {"hand-edited switches of 2 count as on",
          {{"PWProtected", "2"}, {soundKey, "2"}},
          crab,
@@ -121,7 +121,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
             HWND dialog = GetActiveWindow();
             EXPECT_EQ(TextOf(dialog), "ソラネの設定");
             EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST)) << "the first tab stop";
-            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), sceneTableRows);
             EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.selected);
             EXPECT_EQ(dialogSettings.sceneId, c.sceneId) << "set by the scene list's first notification";
             EXPECT_EQ(Checked(Item(IDC_PROTECT)), c.protect);
@@ -138,38 +138,36 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
     }
 }
 
-// The list holds the balloons, the crab battle and the fireworks, in that
-// order; the arrow keys walk it from the crab battle.
+// The list is sorted by its Shift-JIS bytes (hiragana, katakana, kanji):
+// Home, End and the arrows walk it from the crab battle.
 TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
 {
     struct Rules {
         const char* item;
         short sceneId;
         bool balloonButton, sound;
+        UINT nextKey;
     };
-    auto expect = [](const Rules& rules) {
-        SCOPED_TRACE(rules.item);
-        EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), rules.item);
-        EXPECT_EQ(dialogSettings.sceneId, rules.sceneId);
-        EXPECT_EQ(bool(IsWindowEnabled(balloonButton)), rules.balloonButton);
-        EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), rules.sound);
-        EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+    const Rules walk[] = {
+        {crab, CrabBattle, false, true, VK_END},
+        {fireworks, Fireworks, false, false, VK_HOME},  // the fireworks make no sound
+        {"くるくる日本列島", TumblingIslands, false, false, VK_DOWN},
+        {balloons, Balloons, true, true, VK_DOWN},
+        {"ろくろ回し", SpinningCurve, false, false, VK_ESCAPE},
     };
-    Configure({
-        [](DialogDriver& driver) { driver.Key(VK_UP); },
-        [&](DialogDriver& driver) {
-            expect({balloons, Balloons, true, true});
-            driver.Key(VK_DOWN);
-        },
-        [&](DialogDriver& driver) {
-            expect({crab, CrabBattle, false, true});
-            driver.Key(VK_DOWN);
-        },
-        [&](DialogDriver& driver) {
-            expect({fireworks, Fireworks, false, false});  // the fireworks make no sound
-            driver.Key(VK_ESCAPE);
-        },
-    });
+    std::vector<Action> actions;
+    for (const Rules& rules : walk) {
+        actions.push_back([&rules](DialogDriver& driver) {
+            SCOPED_TRACE(rules.item);
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), rules.item);
+            EXPECT_EQ(dialogSettings.sceneId, rules.sceneId);
+            EXPECT_EQ(bool(IsWindowEnabled(balloonButton)), rules.balloonButton);
+            EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), rules.sound);
+            EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+            driver.Key(rules.nextKey);
+        });
+    }
+    Configure(actions);
 }
 
 TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
@@ -336,7 +334,10 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
 {
     WriteSetting(soundKey, "1");
     Configure({
-        [](DialogDriver& d) { d.Key(VK_UP); },  // the balloons
+        [](DialogDriver& d) {
+            d.Key(VK_HOME);
+            d.Key(VK_DOWN);  // the balloons, after the islands
+        },
         [](DialogDriver& d) { d.Click(balloonButton); },
         [](DialogDriver& d) {
             EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");

@@ -7,6 +7,7 @@
 #include "platform/dialogs/control_classes.h"
 #include "platform/dialogs/dialogs.h"
 #include "settings/load_settings.h"
+#include "settings/scene_table.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {
@@ -60,9 +61,10 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         const char* stored;  // null: no profile
         const char* selected;
     } cases[] = {
-        {nullptr, "カニとり合戦"},        {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
-        {"闇夜", "闇夜のうちあげ花火"},   {"カニ", "カニとり合戦"},
-        {"ふうせん", "ふうせんふわふわ"}, {"Starfield", "ふうせんふわふわ"},  // item 0 of the sorted list, not row 0
+        {nullptr, "カニとり合戦"},         {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
+        {"闇夜", "闇夜のうちあげ花火"},    {"カニ", "カニとり合戦"},
+        {"ふうせん", "ふうせんふわふわ"},  {"ろくろ", "ろくろ回し"},
+        {"Starfield", "くるくる日本列島"},  // item 0 of the sorted list, not row 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "no profile");
@@ -70,11 +72,9 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         if (c.stored)
             WriteSetting(sceneNameKey, c.stored);
         LoadSettings(FillSceneList, dialog, &settings);
-        // Sorted by their Shift-JIS bytes: hiragana, katakana, kanji.
-        ASSERT_EQ(List(CB_GETCOUNT), 3);
-        EXPECT_EQ(Item(0), "ふうせんふわふわ");
-        EXPECT_EQ(Item(1), "カニとり合戦");
-        EXPECT_EQ(Item(2), "闇夜のうちあげ花火");
+        ASSERT_EQ(List(CB_GETCOUNT), sceneTableRows);
+        for (const SceneTableRow& row : sceneTable)
+            EXPECT_NE(List(CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(row.name)), CB_ERR) << row.name;
         EXPECT_EQ(Item(List(CB_GETCURSEL)), c.selected);
         EXPECT_EQ(settings.sceneId, 0) << "until the choice is taken";
         EXPECT_EQ(settings.tickInterval, 77);
@@ -86,23 +86,27 @@ TEST_F(SceneListTest, TakeSceneChoiceTakesTheSelectedItemOrElseTheStoredName)
 {
     const struct {
         const char* stored;
-        int selection;  // -1: none
+        const char* selected;  // null: none
         const char* name;
         short sceneId;
         short balloonSpeed = 77;  // read only for the balloons
     } cases[] = {
-        {"カニとり合戦", 2, "闇夜のうちあげ花火", Fireworks},
-        {"闇夜のうちあげ花火", 1, "カニとり合戦", CrabBattle},
-        {"カニとり合戦", 0, "ふうせんふわふわ", Balloons, 2},
-        {"闇夜のうちあげ花火", -1, "闇夜のうちあげ花火", Fireworks},
-        {"Starfield", -1, "Starfield", CrabBattle},
+        {"カニとり合戦", "闇夜のうちあげ花火", "闇夜のうちあげ花火", Fireworks},
+        {"闇夜のうちあげ花火", "カニとり合戦", "カニとり合戦", CrabBattle},
+        {"カニとり合戦", "ろくろ回し", "ろくろ回し", SpinningCurve},
+        {"ろくろ回し", "くるくる日本列島", "くるくる日本列島", TumblingIslands},
+        {"カニとり合戦", "ふうせんふわふわ", "ふうせんふわふわ", Balloons, 2},
+        {"闇夜のうちあげ花火", nullptr, "闇夜のうちあげ花火", Fireworks},
+        {"Starfield", nullptr, "Starfield", CrabBattle},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stored << ", selection " << c.selection);
+        SCOPED_TRACE(testing::Message() << c.stored << ", selected " << (c.selected ? c.selected : "none"));
         Restart();
         WriteSetting(sceneNameKey, c.stored);
         LoadSettings(FillSceneList, dialog, &settings);
-        List(CB_SETCURSEL, WPARAM(c.selection));
+        LRESULT selection = c.selected ? List(CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(c.selected)) : -1;
+        ASSERT_TRUE(!c.selected || selection != CB_ERR);
+        List(CB_SETCURSEL, WPARAM(selection));
         LoadSettings(TakeSceneChoice, dialog, &settings);
         EXPECT_EQ(std::string(settings.sceneName), c.name);
         EXPECT_EQ(settings.sceneId, c.sceneId);

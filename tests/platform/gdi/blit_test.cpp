@@ -195,4 +195,27 @@ TEST_F(BlitTest, ACopyMarksOnlyThePixelsThatChanged) {
     EXPECT_TRUE(dest.surface().takeDirty().empty()) << "an identical copy changes nothing";
 }
 
+// The changed span of a row is found a block at a time: its ends land on the
+// changed pixels wherever they sit, on a block's edge or beside it.
+TEST_F(BlitTest, TheChangedSpanOfAWideRowEndsOnItsChangedPixels) {
+    const struct {
+        int first, last;  // the changed pixels of row 3, inclusive
+    } cases[] = {{0, 0}, {15, 16}, {16, 31}, {17, 17}, {31, 32}, {0, 199}, {183, 199}, {184, 184}, {47, 152}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
+        Canvas source(200, 6), dest(200, 6);
+        source.surface().row(3)[c.first] = 0xFF0000;
+        source.surface().row(3)[c.last] = 0x0000FF;
+        dest.surface().takeDirty();
+        ASSERT_TRUE(BitBlt(dest.dc(), 0, 0, 200, 6, source.dc(), 0, 0, SRCCOPY));
+        const plat::PixelRect dirty = dest.surface().takeDirty();
+        EXPECT_EQ(dirty.left, c.first);
+        EXPECT_EQ(dirty.right, c.last + 1);
+        EXPECT_EQ(dirty.top, 3);
+        EXPECT_EQ(dirty.bottom, 4);
+        EXPECT_EQ(dest.at(c.first, 3), c.first == c.last ? 0x0000FFu : 0xFF0000u);
+        EXPECT_EQ(dest.at(c.last, 3), 0x0000FFu);
+    }
+}
+
 }  // namespace
