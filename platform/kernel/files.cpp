@@ -8,8 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/file_reads.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
@@ -56,7 +58,25 @@ void SetPathName(OFSTRUCT& info, const std::string& hostPath, LPCSTR given) {
     info.szPathName[n] = '\0';
 }
 
+struct ReadRecord {
+    bool on = false;
+    std::vector<UINT> counts;
+};
+
+ReadRecord& Reads() {
+    static ReadRecord record;
+    return record;
+}
+
 }  // namespace
+
+namespace plat {
+
+void RecordFileReads(bool on) { Reads() = ReadRecord{on, {}}; }
+
+const std::vector<UINT>& RecordedFileReads() { return Reads().counts; }
+
+}  // namespace plat
 
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     OFSTRUCT local{};
@@ -87,6 +107,7 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
 UINT _lread(HFILE file, void* buffer, UINT count) {
     const OpenedFile* f = Find(file);
     if (!f || (!buffer && count)) return UINT(HFILE_ERROR);
+    if (Reads().on) Reads().counts.push_back(count);
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = read(f->fd, static_cast<char*>(buffer) + done, count - done);
