@@ -3,4 +3,5 @@
 const SceneTableRow sceneTable[sceneTableRows] = {
     {"カニとり合戦", CrabBattle},
     {"闇夜のうちあげ花火", Fireworks},
+    {"ビットマップ劇場", PictureShow},
 };

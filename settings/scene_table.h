@@ -10,6 +10,6 @@ struct SceneTableRow {
     SceneId sceneId;
 };
 
-inline constexpr int sceneTableRows = 2;
+inline constexpr int sceneTableRows = 3;
 
 extern const SceneTableRow sceneTable[sceneTableRows];

@@ -220,7 +220,7 @@ def choose_fireworks(args, display, workdir):
         if args.docs:
             dialog.capture(os.path.join(args.docs, "settings-dialog.png"))
         dialog.click(SCENE_ARROW)
-        config.key("Down", "Return")
+        config.key("End", "Return")
         dialog.click(OK)
         check(config.finish() == 1, "/c did not end with 1")
     finally:
@@ -351,7 +351,7 @@ def full_disk(args, display, workdir):
                      display, workdir, "full-disk")
     try:
         dialog = config.window(SETTINGS)
-        config.key("Up")  # the crab battle
+        config.key("Home")  # the crab battle
         dialog.click(SET_PASSWORD)
         config.window(CHANGE)
         config.fill("tsuki", "yoru", "yoru")

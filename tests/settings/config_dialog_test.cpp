@@ -118,7 +118,7 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
             HWND dialog = GetActiveWindow();
             EXPECT_EQ(TextOf(dialog), "ソラネの設定");
             EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST)) << "the first tab stop";
-            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), 2);
+            EXPECT_EQ(SendMessage(Item(IDC_SCENE_LIST), CB_GETCOUNT, 0, 0), 3);
             EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.selected);
             EXPECT_EQ(dialogSettings.sceneId, c.sceneId) << "set by the scene list's first notification";
             EXPECT_EQ(Checked(Item(IDC_PROTECT)), c.protect);
@@ -140,10 +140,19 @@ TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
     Configure({
         [](DialogDriver& driver) { driver.Key(VK_DOWN); },
         [](DialogDriver& driver) {
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), "ビットマップ劇場");
+            EXPECT_EQ(dialogSettings.sceneId, PictureShow);
+            EXPECT_TRUE(IsWindowEnabled(pictureDirEdit)) << "the picture show's directory";
+            EXPECT_FALSE(IsWindowEnabled(soundCheck));
+            EXPECT_FALSE(IsWindowEnabled(balloonButton));
+            driver.Key(VK_DOWN);
+        },
+        [](DialogDriver& driver) {
             EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), fireworks);
+            EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
             EXPECT_EQ(dialogSettings.sceneId, Fireworks);
             EXPECT_FALSE(IsWindowEnabled(soundCheck)) << "the fireworks make no sound";
-            driver.Key(VK_UP);
+            driver.Key(VK_HOME);
         },
         [](DialogDriver& driver) {
             EXPECT_EQ(dialogSettings.sceneId, CrabBattle);
@@ -167,10 +176,10 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          {},
          {[](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "0", "1", "\\windows\\")},
-        {"the fireworks chosen with Down",
+        {"the fireworks chosen with End",
          {},
          {[](DialogDriver& d) {
-             d.Key(VK_DOWN);
+             d.Key(VK_END);
              d.Key(VK_RETURN);
          }},
          Written(fireworks, "0", "1", "\\windows\\")},
@@ -199,7 +208,7 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          {[](DialogDriver& d) { d.Click(Item(IDC_PROTECT)); },
           [](DialogDriver& d) {
               d.Key(VK_TAB);  // round to the scene list
-              d.Key(VK_DOWN);
+              d.Key(VK_END);
           },
           [](DialogDriver& d) {
               EXPECT_EQ(dialogSettings.passwordProtected, 0) << "the record read the stored 0 back";
@@ -244,7 +253,7 @@ TEST_F(ConfigDialogTest, CancelWritesNothing)
         const bool existed = ProfileExists();
         const std::string before = ProfileBytes();
         Configure({
-            [](DialogDriver& d) { d.Key(VK_UP); },
+            [](DialogDriver& d) { d.Key(VK_HOME); },
             [](DialogDriver& d) { d.Click(Item(IDC_SOUND)); },
             [](DialogDriver& d) { d.Key('P', false, true); },
             [](DialogDriver& d) { d.Click(Item(IDCANCEL)); },
@@ -291,7 +300,7 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
             [&](DialogDriver& d) {
                 dialog = GetActiveWindow();
                 if (c.otherScene)
-                    d.Key(VK_DOWN);
+                    d.Key(VK_END);
                 d.Key('P', false, true);
                 d.Key(VK_RETURN);
             },
@@ -442,7 +451,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
         {"a backslash already there", "\\windows\\pics\\", 0, "\\windows\\pics\\", {}},
         {"blanks and tabs around it dropped", " \t\\windows\\pics\\ \t", 0, "\\windows\\pics\\", {}},
         {"only blanks: as empty", "  ", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
-        {"a host path", hostPics, 0, hostPics + "\\", {}},
+        {"a host path", hostPics.substr(0, hostPics.size() - 1), 0, hostPics.substr(0, hostPics.size() - 1) + "\\", {}},
+        {"a host path with its own separator", hostPics, 0, hostPics, {}},
         {"only a text, a folder and a hidden file",
          "\\windows\\empty",
          -1,
@@ -488,8 +498,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
     EXPECT_FALSE(ProfileExists());
 }
 
-// No row of the scene table offers the picture show: the record is set as
-// such a row would set it, after the field's own notification.
+// The record is set as the picture show's row sets it, after the field's
+// own notification.
 TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
 {
     MakeDirectory(std::string(120, 'd') + "/" + std::string(125, 'e'));

@@ -70,9 +70,10 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         if (c.stored)
             WriteSetting(sceneNameKey, c.stored);
         LoadSettings(FillSceneList, dialog, &settings);
-        ASSERT_EQ(List(CB_GETCOUNT), 2);
+        ASSERT_EQ(List(CB_GETCOUNT), 3);
         EXPECT_EQ(Item(0), "カニとり合戦");
-        EXPECT_EQ(Item(1), "闇夜のうちあげ花火");
+        EXPECT_EQ(Item(1), "ビットマップ劇場");
+        EXPECT_EQ(Item(2), "闇夜のうちあげ花火");
         EXPECT_EQ(Item(List(CB_GETCURSEL)), c.selected);
         EXPECT_EQ(settings.sceneId, 0) << "until the choice is taken";
         EXPECT_EQ(settings.tickInterval, 77);
@@ -88,7 +89,8 @@ TEST_F(SceneListTest, TakeSceneChoiceTakesTheSelectedItemOrElseTheStoredName)
         const char* name;
         short sceneId;
     } cases[] = {
-        {"カニとり合戦", 1, "闇夜のうちあげ花火", Fireworks},
+        {"カニとり合戦", 2, "闇夜のうちあげ花火", Fireworks},
+        {"カニとり合戦", 1, "ビットマップ劇場", PictureShow},
         {"闇夜のうちあげ花火", 0, "カニとり合戦", CrabBattle},
         {"闇夜のうちあげ花火", -1, "闇夜のうちあげ花火", Fireworks},
         {"Starfield", -1, "Starfield", CrabBattle},

@@ -32,13 +32,13 @@ std::filesystem::path MakeWindowsDirectory()
     return pattern;
 }
 
-// False, with the reason in errno, when the scene could not be stored: the
-// saver would then show the default scene instead of the one asked for.
-bool StoreScene(HINSTANCE instance, const std::string& sceneName)
+// False, with the reason in errno, when a setting could not be stored: the
+// saver would then show its default instead of the one asked for.
+bool StoreSetting(HINSTANCE instance, LPCSTR key, const std::string& value)
 {
     char section[40];
     LoadString(instance, IDS_SETTINGS_SECTION, section, sizeof section);
-    return WritePrivateProfileString(section, sceneNameKey, sceneName.c_str(), "sorane.ini");
+    return value.empty() || WritePrivateProfileString(section, key, value.c_str(), "sorane.ini");
 }
 
 }  // namespace
@@ -66,9 +66,10 @@ int main(int argc, char** argv)
 
     RegisterSaverExports();
     HINSTANCE instance = plat::LoadModuleImage(kSoraneModule);
-    if (!options->sceneName.empty() && !StoreScene(instance, options->sceneName)) {
-        std::cerr << "sorane-capture: cannot store the scene in " << (windowsDirectory / "sorane.ini").string() << ": "
-                  << std::strerror(errno) << "\n";
+    if (!StoreSetting(instance, sceneNameKey, options->sceneName) ||
+        !StoreSetting(instance, pictureDirKey, options->pictureDir)) {
+        std::cerr << "sorane-capture: cannot store the settings in " << (windowsDirectory / "sorane.ini").string()
+                  << ": " << std::strerror(errno) << "\n";
         plat::FreeModuleImage(instance);
         std::error_code ignored;
         std::filesystem::remove_all(windowsDirectory, ignored);
