@@ -3,7 +3,8 @@
 // there through a palette built from the file's colour table.
 #pragma once
 
-#include "platform/win16.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 
 // The picture as a bitmap for `dc`, which the caller deletes; 0 when the file
 // cannot be opened, is not a bitmap file the transfer takes, or claims more
