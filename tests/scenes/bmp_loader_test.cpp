@@ -164,7 +164,9 @@ TEST_F(BmpLoaderTest, RunLengthFilesNeedTheirSizeOrTheUncompressedOne)
 
 TEST_F(BmpLoaderTest, RefusesWhatIsNotABitmapFileAfterItsFileHeader)
 {
-    std::vector<unsigned char> bytes = BmpFileBytes(BmpFileSpec{.bits = std::vector<unsigned char>(24)});
+    BmpFileSpec spec;
+    spec.bits.resize(24);
+    std::vector<unsigned char> bytes = BmpFileBytes(spec);
     bytes[0] = 'M';
     bytes[1] = 'B';
     plat::RecordFileReads(true);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "picture_files.h"
+#include "platform/kernel/file_reads.h"
+#include "platform/kernel/objects.h"
 #include "scene_test.h"
 
 namespace {
@@ -22,6 +25,12 @@ protected:
     {
         ModuleSceneTest::SetUp();
         screen.emplace(screenWidth, screenHeight, instance);
+    }
+
+    void TearDown() override
+    {
+        plat::BeforeNextOpen(nullptr);
+        ModuleSceneTest::TearDown();
     }
 
     void Tick(const std::string& directory)
@@ -49,6 +58,16 @@ protected:
             ++ticks;
         } while (show.revealPhase != holdTicks && ticks < 1000);
         return ticks;
+    }
+
+    // Starts the next picture of the folder: "index:width" of what it shows.
+    std::string NextPicture()
+    {
+        show.revealPhase = 0;
+        Tick(folder.directory());
+        BITMAP info{};
+        GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
+        return std::to_string(show.pictureIndex) + ":" + std::to_string(info.bmWidth);
     }
 
     // Whether the screen shows the picture at its place and black elsewhere.
@@ -179,30 +198,62 @@ TEST_F(PictureShowTest, APictureLargerThanTheScreenIsCut)
 // file shows the bird and keeps its turn; removals start the round again.
 TEST_F(PictureShowTest, FilesComeInTurn)
 {
-    auto next = [&] {
-        show.revealPhase = 0;
-        Tick(folder.directory());
-        BITMAP info{};
-        GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
-        return std::to_string(show.pictureIndex) + ":" + std::to_string(info.bmWidth);
-    };
     folder.write("one.bmp", Rgb24File(11, 5, Stripes));
-    EXPECT_EQ(next(), "1:11");
-    EXPECT_EQ(next(), "1:11");
+    EXPECT_EQ(NextPicture(), "1:11");
+    EXPECT_EQ(NextPicture(), "1:11");
     folder.write("THREE.BMP", Rgb24File(33, 5, Stripes));
     folder.write("Two.Bmp", std::vector<unsigned char>{'B', 'M', 0, 0});
     folder.write("notes.txt", Rgb24File(44, 5, Stripes));
     // Sorted by their bytes: "THREE.BMP", "Two.Bmp", "one.bmp".
-    EXPECT_EQ(next(), "2:400");  // the broken one: the bird
-    EXPECT_EQ(next(), "3:11");
-    EXPECT_EQ(next(), "1:33");
-    EXPECT_EQ(next(), "2:400");
+    EXPECT_EQ(NextPicture(), "2:400");  // the broken one: the bird
+    EXPECT_EQ(NextPicture(), "3:11");
+    EXPECT_EQ(NextPicture(), "1:33");
+    EXPECT_EQ(NextPicture(), "2:400");
     folder.remove("one.bmp");
     folder.remove("Two.Bmp");
-    EXPECT_EQ(next(), "1:33") << "the index passed the count";
+    EXPECT_EQ(NextPicture(), "1:33") << "the index passed the count";
     folder.remove("THREE.BMP");
-    EXPECT_EQ(next(), "0:400");
+    EXPECT_EQ(NextPicture(), "0:400");
     EXPECT_EQ(std::string(show.picturePath), folder.directory() + "*.bmp");
+}
+
+// A name the code page cannot write still has its turn, in sorted order.
+TEST_F(PictureShowTest, FilesWhoseNamesCp932CannotWriteAreShown)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write(reinterpret_cast<const char*>(u8"写真😀.bmp"), Rgb24File(22, 5, Stripes));
+    folder.write(reinterpret_cast<const char*>(u8"Été.BMP"), Rgb24File(33, 5, Stripes));
+    std::vector<std::string> shown;
+    for (int turn = 0; turn < 4; ++turn)
+        shown.push_back(NextPicture());
+    EXPECT_EQ(shown[0], "1:11");
+    EXPECT_EQ(shown[1].substr(0, 2), "2:");
+    EXPECT_EQ(shown[2].substr(0, 2), "3:");
+    std::vector<std::string> widths = {shown[1].substr(2), shown[2].substr(2)};
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<std::string>{"22", "33"})) << "each aliased file opens, none is the bird";
+    EXPECT_EQ(shown[3], "1:11");
+}
+
+// A file that goes or changes after the search found it, before it opens, is
+// refused for that turn: the bird shows, and the next turn goes on.
+TEST_F(PictureShowTest, AFileThatChangesBeforeItOpensIsRefusedForItsTurn)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write("b.bmp", Rgb24File(22, 5, Stripes));
+    folder.write("c.bmp", Rgb24File(33, 5, Stripes));
+    folder.write("d.bmp", Rgb24File(44, 5, Stripes));
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::BeforeNextOpen([&] { folder.remove("b.bmp"); });
+    EXPECT_EQ(NextPicture(), "2:400");
+    std::vector<unsigned char> cut = Rgb24File(44, 5, Stripes);
+    cut.resize(cut.size() - 1);
+    plat::BeforeNextOpen([&] { folder.write("d.bmp", cut); });
+    EXPECT_EQ(NextPicture(), "3:400") << "a, c, d: the third, cut short";
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::BeforeNextOpen([&] { folder.write("c.bmp", Rgb24File(55, 5, Stripes)); });
+    EXPECT_EQ(NextPicture(), "2:55") << "a file replaced whole is read as it is then";
+    EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
 }
 
 TEST_F(PictureShowTest, DirectoriesThatGiveNoPictureShowTheBird)
