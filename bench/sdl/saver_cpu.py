@@ -16,7 +16,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_bench import cpu_seconds, start_xvfb  # noqa: E402
 
-SCENES = [("crab battle", "", 2.0), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", 10.0)]
+SCENES = [("crab battle", "", 2.0), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", 10.0),
+          ("picture show (the bird)", "スクリーン設定=ビットマップ劇場\n", 2.0)]
 
 
 def scene_cost(program, display, workdir, setting, seconds):
