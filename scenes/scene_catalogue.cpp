@@ -3,6 +3,7 @@
 #include "scenes/balloons.h"
 #include "scenes/crab_battle.h"
 #include "scenes/fireworks.h"
+#include "scenes/picture_show.h"
 #include "scenes/spinning_curve.h"
 #include "scenes/tumbling_islands.h"
 
@@ -53,10 +54,28 @@ const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows] = {
         .pictures = {},
         .waves = {},
     },
+    {
+        .sceneId = PictureShow,
+        .shortName = "pictures",
+        .tick =
+            [](HWND window, const SaverSettings& settings) {
+                const RECT& screen = sceneContext.screenRect;
+                PictureShowTick(window, sceneContext.screenDc, sceneContext.bufferDc, screen.left, screen.top,
+                                screen.right, screen.bottom, settings.pictureDir, sceneContext.instance);
+            },
+        .reset = [] { pictureShowState = {}; },
+        .playsSound = false,
+        // Its picture is the file of the moment, put into slot 0 by the scene.
+        .pictures = {},
+        .waves = {},
+    },
 };
 
 const SceneCatalogueRow* FindScene(short sceneId)
 {
+    // Every number outside the other scenes' runs the picture show.
+    if (sceneId < CrabBattle || sceneId > TumblingIslands)
+        sceneId = PictureShow;
     for (const SceneCatalogueRow& scene : sceneCatalogue) {
         if (scene.sceneId == sceneId)
             return &scene;

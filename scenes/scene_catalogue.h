@@ -21,12 +21,12 @@ struct SceneCatalogueRow {
     LPCSTR waves[waveSlotCount];
 };
 
-inline constexpr int sceneCatalogueRows = 5;
+inline constexpr int sceneCatalogueRows = 6;
 
 extern const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows];
 
-// The row of a scene number; null for a number with none, which loads and
-// draws nothing.
+// The row of a scene number; numbers outside 1 to 5 are the picture show's.
+// Null for a number with no row, which loads and draws nothing.
 const SceneCatalogueRow* FindScene(short sceneId);
 
 // Whether the scene plays sounds: only then does the sound switch apply, and

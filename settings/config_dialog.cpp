@@ -152,11 +152,12 @@ int TrimBlanks(LPSTR text, int length)
     return length;
 }
 
-// The last character decides, not the last byte: "ソ" ends in 0x5C too.
-bool EndsInBackslash(LPCSTR text, LPCSTR end)
+// The last character decides, not the last byte: "ソ" ends in 0x5C too. A
+// host path typed with its own '/' at the end keeps it as it is.
+bool EndsInSeparator(LPCSTR text, LPCSTR end)
 {
     LPCSTR last = AnsiPrev(text, end);
-    return last + 1 == end && *last == '\\';
+    return last + 1 == end && (*last == '\\' || *last == '/');
 }
 
 }  // namespace
@@ -192,7 +193,7 @@ int CheckPictureDir(HWND dialog, LPSTR pictureDir)
         *last = 0;
         end = last;
     }
-    if (!EndsInBackslash(pictureDir, end))
+    if (!EndsInSeparator(pictureDir, end))
         lstrcat(pictureDir, "\\");
 
     char pattern[256 + 5 + 1];

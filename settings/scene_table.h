@@ -10,6 +10,6 @@ struct SceneTableRow {
     SceneId sceneId;
 };
 
-inline constexpr int sceneTableRows = 5;
+inline constexpr int sceneTableRows = 6;
 
 extern const SceneTableRow sceneTable[sceneTableRows];

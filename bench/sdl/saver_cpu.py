@@ -9,7 +9,7 @@ time from starting it to its window being mapped (its first frame goes out in
 the same present), its peak resident memory, and its 20 frames a second as
 frames per CPU-second beside a memcpy of one frame. Goals at 1920x1080: the
 fireworks at most 0.15 x fireworkx, the crab battle below qix and at most 1 %;
-the balloons, the curve and the islands (no peers) under 5 %; at 3840x2160 and
+the balloons, the curve and the islands (no peers) under 5 %, the picture show under 2 %; at 3840x2160 and
 scale 1, the fireworks under 5 %.
 """
 import argparse
@@ -31,7 +31,8 @@ HACKS = "/usr/libexec/xscreensaver"
 SCENES = [("crab battle", "", "qix"), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", "fireworkx"),
           ("balloons", "スクリーン設定=ふうせんふわふわ\n", None),
           ("spinning curve", "スクリーン設定=ろくろ回し\n", None),
-          ("tumbling islands", "スクリーン設定=くるくる日本列島\n", None)]
+          ("tumbling islands", "スクリーン設定=くるくる日本列島\n", None),
+          ("picture show (the bird)", "スクリーン設定=ビットマップ劇場\n", None)]
 
 
 def measure(proc, xvfb, seconds):

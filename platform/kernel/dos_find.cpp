@@ -16,6 +16,7 @@
 #include "platform/kernel/dbcs.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/name_alias.h"
 #include "platform/kernel/paths.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Match {
     char attrib;
     unsigned short time, date;
     long size;
+    bool aliased = false;
 };
 
 struct Search {
@@ -69,19 +71,33 @@ void PackTime(std::time_t t, unsigned short& time, unsigned short& date) {
 
 // The entry as the program sees it, or nothing when it is not to be found.
 std::optional<Match> Examine(int dirFd, const char* hostName, std::string_view pattern, unsigned attributes) {
-    const auto name = plat::kernel::Utf8ToCp932(hostName);
-    // It must come back as the same host name when the program opens it.
-    if (!name || name->size() >= sizeof find_t{}.name || plat::kernel::Cp932ToUtf8(*name) != hostName) return {};
+    auto name = plat::kernel::Utf8ToCp932(hostName);
+    // It must come back as the same host name when the program opens it;
+    // else the file goes by its alias, which OpenFile maps back.
+    const bool aliased = !name || name->size() >= sizeof find_t{}.name || plat::kernel::Cp932ToUtf8(*name) != hostName;
+    if (aliased) name = plat::NameAlias(hostName);
     if (!plat::kernel::MatchesWildcard(pattern, *name)) return {};
     const bool hidden = hostName[0] == '.';
     if (hidden && !(attributes & _A_HIDDEN)) return {};
     struct stat st {};
     if (fstatat(dirFd, hostName, &st, 0) != 0) return {};  // a dangling link, say
     const bool directory = S_ISDIR(st.st_mode);
-    if (directory ? !(attributes & _A_SUBDIR) : !S_ISREG(st.st_mode)) return {};
-    Match m{*name, char((directory ? _A_SUBDIR : 0) | (hidden ? _A_HIDDEN : 0)), 0, 0, long(st.st_size)};
+    if (directory ? !(attributes & _A_SUBDIR) || aliased : !S_ISREG(st.st_mode)) return {};  // aliases open files only
+    Match m{*name, char((directory ? _A_SUBDIR : 0) | (hidden ? _A_HIDDEN : 0)), 0, 0, long(st.st_size), aliased};
     PackTime(st.st_mtime, m.time, m.date);
     return m;
+}
+
+// An alias that another entry's name equals would open that entry (or either
+// of two files): it is not handed out. The matches are sorted.
+void DropAmbiguousAliases(std::vector<Match>& matches) {
+    std::vector<bool> shared(matches.size());
+    for (std::size_t i = 1; i < matches.size(); ++i)
+        if (matches[i - 1].name == matches[i].name) shared[i - 1] = shared[i] = true;
+    std::vector<Match> kept;
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        if (!(shared[i] && matches[i].aliased)) kept.push_back(std::move(matches[i]));
+    matches = std::move(kept);
 }
 
 unsigned HandOutNext(find_t& found) {
@@ -122,6 +138,8 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
     if (search->matches.empty()) return kFileNotFound;
     std::sort(search->matches.begin(), search->matches.end(),
               [](const Match& a, const Match& b) { return a.name < b.name; });
+    DropAmbiguousAliases(search->matches);
+    if (search->matches.empty()) return kFileNotFound;
     const std::uint16_t h = Searches().add(std::move(search));
     if (!h) return kNoMoreFiles;
     SetHandle(*found, h);

@@ -8,10 +8,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/file_reads.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/name_alias.h"
 #include "platform/kernel/paths.h"
 
 namespace {
@@ -56,7 +60,48 @@ void SetPathName(OFSTRUCT& info, const std::string& hostPath, LPCSTR given) {
     info.szPathName[n] = '\0';
 }
 
+// Opens the file for reading; a name the directory search gave as an alias
+// opens the host file it stands for.
+int OpenForReading(const std::string& hostPath) {
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;  // a FIFO given as a picture cannot hang the open
+    const int fd = open(hostPath.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string directory = slash == std::string::npos ? "./" : hostPath.substr(0, slash + 1);
+    const auto hostName = plat::AliasedHostName(directory, std::string_view(hostPath).substr(slash + 1));
+    if (!hostName) {
+        errno = ENOENT;
+        return -1;
+    }
+    return open((directory + *hostName).c_str(), flags);
+}
+
+struct ReadRecord {
+    bool on = false;
+    std::vector<UINT> counts;
+};
+
+ReadRecord& Reads() {
+    static ReadRecord record;
+    return record;
+}
+
+std::function<void()>& NextOpensChange() {
+    static std::function<void()> change;
+    return change;
+}
+
 }  // namespace
+
+namespace plat {
+
+void RecordFileReads(bool on) { Reads() = ReadRecord{on, {}}; }
+
+void BeforeNextOpen(std::function<void()> change) { NextOpensChange() = std::move(change); }
+
+const std::vector<UINT>& RecordedFileReads() { return Reads().counts; }
+
+}  // namespace plat
 
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     OFSTRUCT local{};
@@ -74,8 +119,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     SetPathName(out, hostPath, path);
     if (style & OF_PARSE) return 0;
 
-    // Non-blocking, so that a FIFO given as a picture cannot hang the open.
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (auto change = std::exchange(NextOpensChange(), nullptr)) change();
+    const int fd = OpenForReading(hostPath);
     if (fd < 0) return fail(DosError(errno));
     auto opened = std::make_unique<OpenedFile>(fd);
     struct stat st {};
@@ -87,6 +132,7 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
 UINT _lread(HFILE file, void* buffer, UINT count) {
     const OpenedFile* f = Find(file);
     if (!f || (!buffer && count)) return UINT(HFILE_ERROR);
+    if (Reads().on) Reads().counts.push_back(count);
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = read(f->fd, static_cast<char*>(buffer) + done, count - done);

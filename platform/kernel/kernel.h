@@ -32,9 +32,10 @@ LONG _llseek(HFILE file, LONG offset, int origin);  // origin 0 start, 1 current
 HFILE _lclose(HFILE file);
 
 // The run-time library's directory search. Attribute 0 finds normal files
-// only; names are matched without regard to case and handed out in CP932, and
-// names that CP932 cannot express are skipped. Both return 0 on success.
-// Matches come sorted by their CP932 bytes; names beginning with '.' are hidden.
+// only; names are matched without regard to case and handed out in CP932. A
+// file whose name CP932 cannot express is handed out under an alias
+// ("~1F2E3D4C.bmp") that OpenFile opens. Both return 0 on success. Matches
+// come sorted by the names handed out; names beginning with '.' are hidden.
 inline constexpr unsigned _A_NORMAL = 0x00;
 inline constexpr unsigned _A_HIDDEN = 0x02;  // also find hidden entries
 inline constexpr unsigned _A_SUBDIR = 0x10;  // also find directories

@@ -75,14 +75,14 @@ std::string HostPath(const char* dosPathCp932) {
     if (!converted) return "";
     std::string path = *converted;
 
-    if (path == "~" || path.starts_with("~/")) return HomeDirectory() + path.substr(1);
-
     const bool dosStyle = IsDriveLetter(path) || path.find('\\') != std::string::npos;
     if (dosStyle) {
         if (IsDriveLetter(path)) path.erase(0, 2);
         for (char& c : path)
             if (c == '\\') c = '/';
     }
+    // After the separators: the settings dialog ends "~/Pictures" with a backslash.
+    if (path == "~" || path.starts_with("~/")) return HomeDirectory() + path.substr(1);
     if (path.empty()) return WindowsDirectory();
     if (path[0] != '/') return WindowsDirectory() + '/' + path;
     if (dosStyle && StripWindowsPrefix(path)) return WindowsDirectory() + path;

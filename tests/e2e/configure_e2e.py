@@ -9,6 +9,7 @@ Tab, Enter and Escape with xdotool, then checks sorane.ini and what the next
 import argparse
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -222,7 +223,7 @@ def choose_fireworks(args, display, workdir):
         if args.docs:
             dialog.capture(os.path.join(args.docs, "settings-dialog.png"))
         dialog.click(SCENE_ARROW)
-        config.key("Down", "Return")
+        config.key("End", "Return")
         dialog.click(OK)
         check(config.finish() == 1, "/c did not end with 1")
     finally:
@@ -353,7 +354,7 @@ def full_disk(args, display, workdir):
                      display, workdir, "full-disk")
     try:
         dialog = config.window(SETTINGS)
-        config.key("Up")  # the crab battle
+        config.key("End", "Up", "Up")  # the crab battle, before the picture show and the fireworks
         dialog.click(SET_PASSWORD)
         config.window(CHANGE)
         config.fill("tsuki", "yoru", "yoru")
@@ -374,6 +375,86 @@ def full_disk(args, display, workdir):
         config.kill()
     with open(kept, "rb") as f:
         check(f.read() == before, "sorane.ini changed on the full disk")
+
+
+def bmp_file(path, width, height, colour):
+    """A 24-bit bottom-up file whose pixel (x, y) is colour(x, y); its rows, top first, as RGB bytes."""
+    pad = (4 - width * 3 % 4) % 4
+    rows = [b"".join(bytes(colour(x, y)) for x in range(width)) for y in range(height)]
+    bits = b"".join(b"".join(row[i:i + 3][::-1] for i in range(0, len(row), 3)) + bytes(pad) for row in reversed(rows))
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(bits), 0, 0, 54, 40, width, height, 1, 24, 0,
+                         len(bits), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + bits)
+    return b"".join(rows)
+
+
+def shown_picture(display, path):
+    """The screen's bounding box of what is not black (width, height, left, top, or None),
+    and the RGB bytes inside it."""
+    run(["import", "-window", "root", path], display)
+    box = run(["convert", path, "-format", "%@", "info:"], display).strip()
+    w, rest = box.split("x")
+    h, x, y = rest.split("+")
+    w, h, x, y = int(w), int(h), int(x), int(y)
+    if w <= 1 and h <= 1 and (x, y) == (0, 0):  # ImageMagick's box of an all-black screen
+        return None, b""
+    raw = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                         check=True, capture_output=True).stdout
+    return (w, h, x, y), raw
+
+
+def wait_for_picture(display, workdir, tag, size, pixels, timeout):
+    """Polls screenshots until the picture of that size is held exactly as its file's pixels
+    on a black screen; returns how many shots showed it part-revealed before."""
+    partial, end, i = 0, time.monotonic() + timeout, 0
+    while time.monotonic() < end:
+        box, raw = shown_picture(display, os.path.join(workdir, f"{tag}-{i}.png"))
+        i += 1
+        if box and box[:2] == size and raw == pixels:
+            return partial
+        partial += box is not None and box[0] <= size[0] and box[1] <= size[1]
+        time.sleep(0.3)
+    raise Failure(f"{tag}: the {size[0]}x{size[1]} picture was not held within {timeout} s")
+
+
+def show_pictures(args, display, workdir):
+    """A folder of two pictures set as the picture show's directory with the keyboard (the
+    scene chosen first, Alt+D, the folder typed, Enter); the saver then reveals the first
+    over a few seconds, holds it exactly as its file's pixels, then shows the second."""
+    folder = os.path.join(workdir, "pictures")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    first = bmp_file(os.path.join(folder, "a.bmp"), 200, 100, lambda x, y: (40 + x, 250 - 2 * y, 120))
+    second = bmp_file(os.path.join(folder, "b.bmp"), 160, 120, lambda x, y: (200, 30 + y, 30 + x))
+
+    config = Program(args.program, ["/c"], display, workdir, "pictures-choose")
+    try:
+        config.window(SETTINGS)
+        config.key("End", "Up")  # sorted by their bytes: ..., ビットマップ劇場, 闇夜のうちあげ花火
+        config.key("alt+d", "End", *["BackSpace"] * 12)  # the field held "\windows\"
+        config.type(folder)
+        config.key("Return")
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "スクリーン設定")) == "ビットマップ劇場", f"stored {values}")
+    check(values.get((SECTION, "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ")) == folder + "\\", f"stored {values}")
+
+    saver = save_screen(args, display, workdir, "pictures")
+    try:
+        started = time.monotonic()
+        partial = wait_for_picture(display, workdir, "pictures-first", (200, 100), first, 15.0)
+        revealed = time.monotonic() - started
+        check(partial >= 2 and revealed > 2.0, f"the first picture came whole at once ({partial} shots in part, "
+                                               f"{revealed:.1f} s)")
+        box, raw = shown_picture(display, os.path.join(workdir, "pictures-held.png"))
+        check(box and box[:2] == (200, 100) and raw == first, "the first picture was not held")
+        wait_for_picture(display, workdir, "pictures-second", (160, 120), second, 20.0)
+        unlock(saver, display, workdir, "tsuki", "pictures")
+    finally:
+        saver.kill()
 
 
 def balloon_dialog(args, display, workdir):
@@ -480,6 +561,7 @@ def main():
     cases = [("choose the fireworks", choose_fireworks), ("set a password", set_password),
              ("change the password", change_password), ("cancel changes nothing", cancel),
              ("nothing stored on a full disk", full_disk), ("choose the balloons", choose_balloons),
+             ("show my pictures", show_pictures),
              ("balloon settings", balloon_dialog)]
     try:
         failures = run_cases(cases, args, xvfb.display, workdir, stop_at_failure=True)

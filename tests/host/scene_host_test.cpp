@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/saver_main.h"
@@ -146,6 +148,59 @@ TEST_F(SceneHostTest, CreationFillsTheContextForTheChosenScene)
         ASSERT_TRUE(PeekMessage(&quit, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE));
         EXPECT_EQ(quit.wParam, 0);
     }
+}
+
+// A 24-bit file of width x 2 pixels, all one grey.
+std::string GreyBmpFile(int width)
+{
+    const int line = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + 2 * line;
+    auto le = [](std::string& out, unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char(value >> (8 * i) & 0xFF);
+    };
+    std::string file = "BM";
+    le(file, size, 4);
+    le(file, 0, 4);
+    le(file, 54, 4);
+    le(file, 40, 4);
+    le(file, width, 4);
+    le(file, 2, 4);
+    le(file, 1, 2);
+    le(file, 24, 2);
+    file += std::string(24, char(0));  // no compression, sizes and colours 0
+    for (int y = 0; y < 2; ++y)
+        file += std::string(width * 3, char(0x80)) + std::string(line - width * 3, char(0));
+    return file;
+}
+
+// Scene 0 through the real window: the folder's files, a broken one among
+// them, are shown in turn, and when the window closes nothing the pictures
+// took, memory included, is left.
+TEST_F(SceneHostTest, ThePictureShowLeavesNothingWhenTheWindowCloses)
+{
+    std::filesystem::create_directory(windowsDirectory() / "pictures");
+    std::ofstream(windowsDirectory() / "pictures" / "a.bmp", std::ios::binary) << GreyBmpFile(30);
+    std::ofstream(windowsDirectory() / "pictures" / "b.bmp", std::ios::binary) << "BM broken";
+    WriteSetting(sceneNameKey, "ビットマップ劇場");
+    WriteSetting(pictureDirKey, "\\windows\\pictures\\");
+    plat::ObjectCounts before = plat::LiveObjects();
+    HWND window = CreateSaver();
+    ASSERT_EQ(sceneContext.settings.sceneId, PictureShow);
+
+    int widthsSeen[2] = {};  // the file's, the bird's
+    for (int tick = 0; tick < 400; ++tick) {
+        SendMessage(window, WM_TIMER, sceneTimerId, 0);
+        int width = SizeOf(sceneContext.pictureSlots[0]).bmWidth;
+        widthsSeen[0] += width == 30;
+        widthsSeen[1] += width == 400;
+    }
+    EXPECT_GT(widthsSeen[0], 0);
+    EXPECT_GT(widthsSeen[1], 0) << "the broken file shows the bird";
+    EXPECT_EQ(Grown(ObjectKind::Bitmap, before), 2) << "the buffer and the picture";
+    EXPECT_EQ(Grown(ObjectKind::File, before), 0);
+    DestroyWindow(window);
+    EXPECT_EQ(plat::LiveObjects(), before) << "left alive: " << plat::LiveObjects().describe();
 }
 
 TEST_F(SceneHostTest, StringsAreLoadedBeforeTheSettingsAreRead)

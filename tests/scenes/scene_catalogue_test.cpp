@@ -93,3 +93,18 @@ TEST_F(SceneCatalogueTest, ResetStartsEverySceneOver)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneCatalogue, NumbersOutsideTheOtherScenesRunThePictureShow)
+{
+    const SceneCatalogueRow* pictures = FindScene(PictureShow);
+    ASSERT_TRUE(pictures);
+    EXPECT_STREQ(pictures->shortName, "pictures");
+    for (short sceneId : {short(-1), short(6), short(77), short(-32768)})
+        EXPECT_EQ(FindScene(sceneId), pictures) << sceneId;
+    EXPECT_EQ(FindScene(CrabBattle)->sceneId, CrabBattle);
+    EXPECT_EQ(FindScene(Fireworks)->sceneId, Fireworks);
+}
+
+}  // namespace

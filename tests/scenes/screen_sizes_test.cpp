@@ -17,6 +17,18 @@ void PrintTo(const ScreenCase& c, std::ostream* os)
     *os << c.width << "x" << c.height;
 }
 
+// What is alive besides the pictures in the context's slots, which a scene
+// may replace (the picture show keeps its current picture there).
+plat::ObjectCounts ObjectsBesidesSlots()
+{
+    plat::ObjectCounts counts = plat::LiveObjects();
+    for (HBITMAP picture : sceneContext.pictureSlots) {
+        if (picture)
+            --counts.live[std::size_t(plat::ObjectKind::Bitmap)];
+    }
+    return counts;
+}
+
 // Screens smaller than a scene's random ranges, and the largest one.
 class ScreenSizes : public ModuleSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -33,11 +45,11 @@ TEST_P(ScreenSizes, ScenesRunWithoutFaultsAndWithoutLeavingObjects)
         SCOPED_TRACE(scene.sceneId);
         screen.emplace(c.width, c.height, instance);
         screen->loadPictures(scene.sceneId);
-        plat::ObjectCounts open = plat::LiveObjects();
+        plat::ObjectCounts open = ObjectsBesidesSlots();
         srand(1);
         for (int tick = 0; tick < c.ticks; ++tick)
             scene.tick(HWND(), settings);
-        EXPECT_EQ(plat::LiveObjects(), open) << plat::LiveObjects().describe();
+        EXPECT_EQ(ObjectsBesidesSlots(), open) << ObjectsBesidesSlots().describe();
         screen.reset();
     }
 }

@@ -145,15 +145,16 @@ TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
     struct Rules {
         const char* item;
         short sceneId;
-        bool balloonButton, sound;
+        bool balloonButton, sound, pictureDir;
         UINT nextKey;
     };
     const Rules walk[] = {
-        {crab, CrabBattle, false, true, VK_END},
-        {fireworks, Fireworks, false, false, VK_HOME},  // the fireworks make no sound
-        {"くるくる日本列島", TumblingIslands, false, false, VK_DOWN},
-        {balloons, Balloons, true, true, VK_DOWN},
-        {"ろくろ回し", SpinningCurve, false, false, VK_ESCAPE},
+        {crab, CrabBattle, false, true, false, VK_END},
+        {fireworks, Fireworks, false, false, false, VK_UP},              // the fireworks make no sound
+        {"ビットマップ劇場", PictureShow, false, false, true, VK_HOME},  // its directory opens
+        {"くるくる日本列島", TumblingIslands, false, false, false, VK_DOWN},
+        {balloons, Balloons, true, true, false, VK_DOWN},
+        {"ろくろ回し", SpinningCurve, false, false, false, VK_ESCAPE},
     };
     std::vector<Action> actions;
     for (const Rules& rules : walk) {
@@ -163,7 +164,7 @@ TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
             EXPECT_EQ(dialogSettings.sceneId, rules.sceneId);
             EXPECT_EQ(bool(IsWindowEnabled(balloonButton)), rules.balloonButton);
             EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), rules.sound);
-            EXPECT_FALSE(IsWindowEnabled(pictureDirEdit));
+            EXPECT_EQ(bool(IsWindowEnabled(pictureDirEdit)), rules.pictureDir);
             driver.Key(rules.nextKey);
         });
     }
@@ -182,10 +183,10 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          {},
          {[](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "0", "1", "\\windows\\")},
-        {"the fireworks chosen with Down",
+        {"the fireworks chosen with End",
          {},
          {[](DialogDriver& d) {
-             d.Key(VK_DOWN);
+             d.Key(VK_END);
              d.Key(VK_RETURN);
          }},
          Written(fireworks, "0", "1", "\\windows\\")},
@@ -214,7 +215,7 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          {[](DialogDriver& d) { d.Click(Item(IDC_PROTECT)); },
           [](DialogDriver& d) {
               d.Key(VK_TAB);  // round to the scene list
-              d.Key(VK_DOWN);
+              d.Key(VK_END);
           },
           [](DialogDriver& d) {
               EXPECT_EQ(dialogSettings.passwordProtected, 0) << "the record read the stored 0 back";
@@ -259,7 +260,7 @@ TEST_F(ConfigDialogTest, CancelWritesNothing)
         const bool existed = ProfileExists();
         const std::string before = ProfileBytes();
         Configure({
-            [](DialogDriver& d) { d.Key(VK_UP); },
+            [](DialogDriver& d) { d.Key(VK_HOME); },
             [](DialogDriver& d) { d.Click(Item(IDC_SOUND)); },
             [](DialogDriver& d) { d.Key('P', false, true); },
             [](DialogDriver& d) { d.Click(Item(IDCANCEL)); },
@@ -306,7 +307,7 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
             [&](DialogDriver& d) {
                 dialog = GetActiveWindow();
                 if (c.otherScene)
-                    d.Key(VK_DOWN);
+                    d.Key(VK_END);
                 d.Key('P', false, true);
                 d.Key(VK_RETURN);
             },
@@ -459,7 +460,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
         {"a backslash already there", "\\windows\\pics\\", 0, "\\windows\\pics\\", {}},
         {"blanks and tabs around it dropped", " \t\\windows\\pics\\ \t", 0, "\\windows\\pics\\", {}},
         {"only blanks: as empty", "  ", 0, "", {{"ソラネ設定", "このスクリーンセーバーのビットマップを表示します。"}}},
-        {"a host path", hostPics, 0, hostPics + "\\", {}},
+        {"a host path", hostPics.substr(0, hostPics.size() - 1), 0, hostPics.substr(0, hostPics.size() - 1) + "\\", {}},
+        {"a host path with its own separator", hostPics, 0, hostPics, {}},
         {"only a text, a folder and a hidden file",
          "\\windows\\empty",
          -1,
@@ -505,8 +507,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
     EXPECT_FALSE(ProfileExists());
 }
 
-// No row of the scene table offers the picture show: the record is set as
-// such a row would set it, after the field's own notification.
+// The record is set as the picture show's row sets it, after the field's
+// own notification.
 TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
 {
     MakeDirectory(std::string(120, 'd') + "/" + std::string(125, 'e'));

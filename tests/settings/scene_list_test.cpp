@@ -75,6 +75,11 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         ASSERT_EQ(List(CB_GETCOUNT), sceneTableRows);
         for (const SceneTableRow& row : sceneTable)
             EXPECT_NE(List(CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(row.name)), CB_ERR) << row.name;
+        // Sorted by their Shift-JIS bytes: hiragana, katakana, kanji.
+        const char* const sorted[] = {"くるくる日本列島", "ふうせんふわふわ", "ろくろ回し",
+                                      "カニとり合戦",     "ビットマップ劇場", "闇夜のうちあげ花火"};
+        for (int i = 0; i < sceneTableRows; ++i)
+            EXPECT_EQ(Item(i), sorted[i]);
         EXPECT_EQ(Item(List(CB_GETCURSEL)), c.selected);
         EXPECT_EQ(settings.sceneId, 0) << "until the choice is taken";
         EXPECT_EQ(settings.tickInterval, 77);
@@ -96,6 +101,7 @@ TEST_F(SceneListTest, TakeSceneChoiceTakesTheSelectedItemOrElseTheStoredName)
         {"カニとり合戦", "ろくろ回し", "ろくろ回し", SpinningCurve},
         {"ろくろ回し", "くるくる日本列島", "くるくる日本列島", TumblingIslands},
         {"カニとり合戦", "ふうせんふわふわ", "ふうせんふわふわ", Balloons, 2},
+        {"カニとり合戦", "ビットマップ劇場", "ビットマップ劇場", PictureShow},
         {"闇夜のうちあげ花火", nullptr, "闇夜のうちあげ花火", Fireworks},
         {"Starfield", nullptr, "Starfield", CrabBattle},
     };

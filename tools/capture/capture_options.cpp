@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/kernel/codepage_iconv.h"
 #include "scenes/scene_catalogue.h"
@@ -65,11 +66,13 @@ std::string Usage()
         if (scene.shortName)
             shortNames += std::string(scene.shortName) + ", ";
     }
-    return "usage: sorane-capture [--scene NAME] [--speed N] [--seconds S] [--size WxH] --out FILE.png\n"
+    return "usage: sorane-capture [--scene NAME] [--speed N] [--pictures DIR] [--seconds S] [--size WxH] --out "
+           "FILE.png\n"
            "  NAME: " +
            shortNames +
            "or a scene's name as the settings list it\n"
-           "  N: the balloons' speed, 1 slow, 2 normal, 3 fast\n";
+           "  N: the balloons' speed, 1 slow, 2 normal, 3 fast\n"
+           "  DIR: the folder of .bmp files the picture show shows\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -94,6 +97,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--speed wants 1, 2 or 3, not " + value;
                 return std::nullopt;
             }
+        } else if (name == "--pictures") {
+            // The saver runs in a Windows directory of its own: a relative name is made whole here.
+            std::error_code failure;
+            std::filesystem::path whole = std::filesystem::absolute(value, failure);
+            std::optional<std::string> folder = plat::kernel::Utf8ToCp932(whole.string());
+            if (value.empty() || failure || !std::filesystem::is_directory(whole, failure) || !folder ||
+                folder->size() > 254) {
+                error = "--pictures wants a folder named in at most 254 bytes of CP932, not " + value;
+                return std::nullopt;
+            }
+            options.pictureDir = *folder + (folder->back() == '/' ? "" : "/");
         } else if (name == "--seconds") {
             if (!ParseSeconds(value, options.milliseconds)) {
                 error = "--seconds wants a time above 0 and at most 86400, not " + value;

@@ -8,8 +8,9 @@
 namespace capture {
 
 struct Options {
-    std::string sceneName;  // CP932, as the profile stores it; empty: the saver's default
-    int balloonSpeed = 0;   // 1 slow, 2 normal, 3 fast; 0: the saver's default
+    std::string sceneName;   // CP932, as the profile stores it; empty: the saver's default
+    int balloonSpeed = 0;    // 1 slow, 2 normal, 3 fast; 0: the saver's default
+    std::string pictureDir;  // CP932, ending in a separator; empty: the saver's default
     std::uint32_t milliseconds = 5000;
     int width = 1280;
     int height = 720;

@@ -38,14 +38,14 @@ bool StoreSetting(HINSTANCE instance, LPCSTR key, const std::string& value)
 {
     char section[40];
     LoadString(instance, IDS_SETTINGS_SECTION, section, sizeof section);
-    return WritePrivateProfileString(section, key, value.c_str(), "sorane.ini");
+    return value.empty() || WritePrivateProfileString(section, key, value.c_str(), "sorane.ini");
 }
 
 bool StoreSettings(HINSTANCE instance, const capture::Options& options)
 {
-    if (!options.sceneName.empty() && !StoreSetting(instance, sceneNameKey, options.sceneName))
-        return false;
-    return options.balloonSpeed == 0 || StoreSetting(instance, balloonSpeedKey, std::to_string(options.balloonSpeed));
+    return StoreSetting(instance, sceneNameKey, options.sceneName) &&
+           StoreSetting(instance, balloonSpeedKey, options.balloonSpeed ? std::to_string(options.balloonSpeed) : "") &&
+           StoreSetting(instance, pictureDirKey, options.pictureDir);
 }
 
 }  // namespace

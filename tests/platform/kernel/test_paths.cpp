@@ -64,7 +64,8 @@ TEST_F(Paths, DosPathsMapOntoHostPaths) {
         {"/home/me/Pictures/", "/home/me/Pictures/"},
         {"/windows/a.bmp", "/windows/a.bmp"},  // a host path is taken as it is
         {"~/Pictures/", std::string(home) + "/Pictures/"},
-        {"C:\\写真\\ソ\\a.bmp", U8(u8"/写真/ソ/a.bmp")},  // ソ ends in 0x5C: no separator
+        {"~/Pictures\\", std::string(home) + "/Pictures/"},  // as the settings dialog ends it
+        {"C:\\写真\\ソ\\a.bmp", U8(u8"/写真/ソ/a.bmp")},     // ソ ends in 0x5C: no separator
         {"\\windows\\ｶﾆ.bmp", w + U8(u8"/ｶﾆ.bmp")},
         {"C:\\bad\\\x81", ""},  // not CP932
     };

@@ -1,0 +1,43 @@
+// Scene 0, the picture show: the ".bmp" files of the picture directory one
+// after another, or the built-in bird when it gives none, each placed at random
+// on a black screen, revealed piece by piece by one of eight wipes and then
+// held. Draws straight onto the screen.
+#pragma once
+
+#include "platform/win16.h"
+
+// The built-in picture, 400 x 200.
+inline constexpr char builtInPicture[] = "とり";
+inline constexpr int picturePathSize = 256;
+inline constexpr short transitionCount = 8;
+inline constexpr short holdTicks = 99;
+inline constexpr short firstTransitionPhase = 100;
+
+struct PictureShowState {
+    short revealPhase;   // 0 start a picture; 1 to 99 hold ticks left; 100 + k transition k runs
+    short pictureIndex;  // 1-based, in search order, of the file chosen last; 0 none
+    short pictureWidth;  // as the bitmap reports it, cut to the screen
+    short pictureHeight;
+    short placeX;  // the picture's top-left on the screen
+    short placeY;
+    short revealX;  // the rectangle drawn on this tick, relative to the picture
+    short revealY;
+    short revealWidth;
+    short revealHeight;
+    short markX;  // the ring's corner (spirals) or the growth per tick
+    short markY;
+    char picturePath[picturePathSize];  // the search pattern, then the chosen file
+};
+
+extern PictureShowState pictureShowState;
+
+void PictureShowTick(HWND window, HDC screenDc, HDC bufferDc, short left, short top, short right, short bottom,
+                     LPCSTR pictureDir, HINSTANCE instance);
+
+// The number of normal files that match the pattern.
+short CountPictureFiles(LPCSTR pattern);
+
+// The directory followed by the name of the n-th match (the last when there
+// are fewer) into `output`, picturePathSize bytes, which may be the pattern's
+// own buffer; the empty text when nothing matches or the path does not fit.
+LPSTR PicturePathAt(LPSTR output, LPCSTR directory, LPCSTR pattern, short n);

@@ -1,0 +1,303 @@
+// The picture show: which picture comes when, where it goes, and how each of
+// the eight transitions reveals it, tick by tick.
+#include "scenes/picture_show.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "picture_files.h"
+#include "platform/kernel/file_reads.h"
+#include "platform/kernel/objects.h"
+#include "scene_test.h"
+
+namespace {
+
+PictureShowState& show = pictureShowState;
+
+constexpr int screenWidth = 640, screenHeight = 480;
+
+class PictureShowTest : public ModuleSceneTest {
+protected:
+    void SetUp() override
+    {
+        ModuleSceneTest::SetUp();
+        screen.emplace(screenWidth, screenHeight, instance);
+    }
+
+    void TearDown() override
+    {
+        plat::BeforeNextOpen(nullptr);
+        ModuleSceneTest::TearDown();
+    }
+
+    void Tick(const std::string& directory)
+    {
+        PictureShowTick(HWND(), sceneContext.screenDc, sceneContext.bufferDc, 0, 0, screenWidth, screenHeight,
+                        directory.c_str(), instance);
+    }
+
+    // Starts the next picture with transition k, its place drawn as given
+    // (none for a side as large as the screen); runs until the hold begins.
+    // The ticks the transition took.
+    int RunTransition(const std::string& directory, int k, int xRange, int yRange)
+    {
+        srand(SeedWhere([&](ClassicRand& r) {
+            if (xRange)
+                r.rnd(xRange);
+            if (yRange)
+                r.rnd(yRange);
+            return r.rnd(8) == k;
+        }));
+        show.revealPhase = 0;
+        int ticks = 0;
+        do {
+            Tick(directory);
+            ++ticks;
+        } while (show.revealPhase != holdTicks && ticks < 1000);
+        return ticks;
+    }
+
+    // Starts the next picture of the folder: "index:width" of what it shows.
+    std::string NextPicture()
+    {
+        show.revealPhase = 0;
+        Tick(folder.directory());
+        BITMAP info{};
+        GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
+        return std::to_string(show.pictureIndex) + ":" + std::to_string(info.bmWidth);
+    }
+
+    // Whether the screen shows the picture at its place and black elsewhere.
+    ::testing::AssertionResult ShowsWhole(HBITMAP picture, int width, int height)
+    {
+        HDC reader = CreateCompatibleDC(HDC());
+        HBITMAP previous = SelectObject(reader, picture);
+        int wrong = 0;
+        for (int y = 0; y < screenHeight; ++y)
+            for (int x = 0; x < screenWidth; ++x) {
+                int px = x - show.placeX, py = y - show.placeY;
+                bool inside = px >= 0 && py >= 0 && px < width && py < height;
+                wrong += screen->pixel(x, y) != (inside ? GetPixel(reader, px, py) : 0);
+            }
+        SelectObject(reader, previous);
+        DeleteDC(reader);
+        if (wrong)
+            return ::testing::AssertionFailure() << wrong << " pixels wrong";
+        return ::testing::AssertionSuccess();
+    }
+
+    PictureFolder folder;
+};
+
+std::uint32_t Stripes(int x, int y)
+{
+    return ((x * 37) & 0xFF) << 16 | ((y * 23) & 0xFF) << 8 | 0x40;
+}
+
+// The bird: d = 100, so the spirals walk a 10 x 10 grid of 40 x 20 cells and
+// the others move by 4 and 2 pixels; each reveals the whole bird, touches
+// nothing beyond it, and is followed by 99 ticks that draw nothing.
+TEST_F(PictureShowTest, TheBirdsTransitionsTakeTheirTicksAndHold)
+{
+    HBITMAP bird = LoadBitmap(instance, builtInPicture);
+    const int expected[transitionCount] = {102, 115, 101, 101, 101, 101, 101, 101};
+    for (int k = 0; k < transitionCount; ++k) {
+        SCOPED_TRACE(k);
+        screen->fill(RGB(9, 9, 9));
+        EXPECT_EQ(RunTransition("", k, screenWidth - 400, screenHeight - 200), expected[k]);
+        EXPECT_EQ(show.pictureWidth, 400);
+        EXPECT_EQ(show.pictureHeight, 200);
+        EXPECT_TRUE(ShowsWhole(bird, 400, 200));
+        COLORREF corner = screen->pixel(show.placeX, show.placeY);
+        screen->fill(RGB(1, 2, 3));
+        for (int hold = 0; hold < holdTicks; ++hold)
+            Tick("");
+        EXPECT_EQ(show.revealPhase, 0);
+        EXPECT_EQ(screen->nonBlackCount(), screenWidth * screenHeight) << "the hold drew";
+        Tick("");
+        EXPECT_GE(show.revealPhase, firstTransitionPhase) << "the next picture starts";
+        EXPECT_NE(screen->pixel(show.placeX + 399, show.placeY + 199), RGB(1, 2, 3)) << corner;
+    }
+    DeleteObject(bird);
+}
+
+TEST_F(PictureShowTest, TheFirstTicksOfTheBirdsTransitions)
+{
+    const struct {
+        int k;
+        short x, y, width, height;
+    } firstCells[] = {
+        {0, 0, 0, 40, 20},   {1, 160, 80, 40, 20}, {2, 0, 0, 4, 200},  {3, 0, 0, 400, 2},
+        {4, 396, 198, 4, 2}, {5, 198, 0, 4, 200},  {6, 0, 99, 400, 2}, {7, 198, 99, 4, 2},
+    };
+    for (const auto& c : firstCells) {
+        SCOPED_TRACE(c.k);
+        srand(SeedWhere([&](ClassicRand& r) {
+            r.rnd(screenWidth - 400);
+            r.rnd(screenHeight - 200);
+            return r.rnd(8) == c.k;
+        }));
+        show.revealPhase = 0;
+        Tick("");
+        int drawn = screen->nonBlackCount(show.placeX + c.x, show.placeY + c.y, show.placeX + c.x + c.width,
+                                          show.placeY + c.y + c.height);
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(screen->nonBlackCount(), drawn) << "only the first cell";
+    }
+}
+
+// 13 x 17 has no common divisor but 1: every transition shows it all at once,
+// and a picture as wide as the screen draws no number for its place across.
+TEST_F(PictureShowTest, SmallAndScreenWidePictures)
+{
+    folder.write("a.bmp", Rgb24File(13, 17, Stripes));
+    for (int k = 0; k < transitionCount; ++k) {
+        SCOPED_TRACE(k);
+        srand(SeedWhere([&](ClassicRand& r) {
+            r.rnd(screenWidth - 13);
+            r.rnd(screenHeight - 17);
+            return r.rnd(8) == k;
+        }));
+        show.revealPhase = 0;
+        Tick(folder.directory());
+        EXPECT_TRUE(ShowsWhole(sceneContext.pictureSlots[0], 13, 17));
+    }
+
+    folder.remove("a.bmp");
+    folder.write("a.bmp", Rgb24File(screenWidth, 30, Stripes));
+    const int transitionTicks = RunTransition(folder.directory(), 2, 0, screenHeight - 30);
+    EXPECT_EQ(transitionTicks, 11);  // d = 10: ten strips of 64, plus one beyond
+    EXPECT_EQ(show.placeX, 0);
+    EXPECT_EQ(show.placeY, ClassicRand(SeedWhere([](ClassicRand& r) {
+                               r.rnd(screenHeight - 30);
+                               return r.rnd(8) == 2;
+                           })).rnd(screenHeight - 30));
+    EXPECT_TRUE(ShowsWhole(sceneContext.pictureSlots[0], screenWidth, 30));
+}
+
+// A picture larger than the screen goes to the corner, and only what fits
+// is revealed.
+TEST_F(PictureShowTest, APictureLargerThanTheScreenIsCut)
+{
+    folder.write("big.bmp", Rgb24File(700, 500, Stripes));
+    for (int k : {0, 1, 4, 7}) {
+        SCOPED_TRACE(k);
+        RunTransition(folder.directory(), k, 0, 0);
+        EXPECT_EQ(show.placeX, 0);
+        EXPECT_EQ(show.placeY, 0);
+        EXPECT_EQ(show.pictureWidth, screenWidth);
+        EXPECT_EQ(show.pictureHeight, screenHeight);
+        EXPECT_TRUE(ShowsWhole(sceneContext.pictureSlots[0], screenWidth, screenHeight));
+    }
+}
+
+// The files in search order, case-insensitive, sorted by name; a refused
+// file shows the bird and keeps its turn; removals start the round again.
+TEST_F(PictureShowTest, FilesComeInTurn)
+{
+    folder.write("one.bmp", Rgb24File(11, 5, Stripes));
+    EXPECT_EQ(NextPicture(), "1:11");
+    EXPECT_EQ(NextPicture(), "1:11");
+    folder.write("THREE.BMP", Rgb24File(33, 5, Stripes));
+    folder.write("Two.Bmp", std::vector<unsigned char>{'B', 'M', 0, 0});
+    folder.write("notes.txt", Rgb24File(44, 5, Stripes));
+    // Sorted by their bytes: "THREE.BMP", "Two.Bmp", "one.bmp".
+    EXPECT_EQ(NextPicture(), "2:400");  // the broken one: the bird
+    EXPECT_EQ(NextPicture(), "3:11");
+    EXPECT_EQ(NextPicture(), "1:33");
+    EXPECT_EQ(NextPicture(), "2:400");
+    folder.remove("one.bmp");
+    folder.remove("Two.Bmp");
+    EXPECT_EQ(NextPicture(), "1:33") << "the index passed the count";
+    folder.remove("THREE.BMP");
+    EXPECT_EQ(NextPicture(), "0:400");
+    EXPECT_EQ(std::string(show.picturePath), folder.directory() + "*.bmp");
+}
+
+// A name the code page cannot write still has its turn, in sorted order.
+TEST_F(PictureShowTest, FilesWhoseNamesCp932CannotWriteAreShown)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write(reinterpret_cast<const char*>(u8"写真😀.bmp"), Rgb24File(22, 5, Stripes));
+    folder.write(reinterpret_cast<const char*>(u8"Été.BMP"), Rgb24File(33, 5, Stripes));
+    std::vector<std::string> shown;
+    for (int turn = 0; turn < 4; ++turn)
+        shown.push_back(NextPicture());
+    EXPECT_EQ(shown[0], "1:11");
+    EXPECT_EQ(shown[1].substr(0, 2), "2:");
+    EXPECT_EQ(shown[2].substr(0, 2), "3:");
+    std::vector<std::string> widths = {shown[1].substr(2), shown[2].substr(2)};
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<std::string>{"22", "33"})) << "each aliased file opens, none is the bird";
+    EXPECT_EQ(shown[3], "1:11");
+}
+
+// A file that goes or changes after the search found it, before it opens, is
+// refused for that turn: the bird shows, and the next turn goes on.
+TEST_F(PictureShowTest, AFileThatChangesBeforeItOpensIsRefusedForItsTurn)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write("b.bmp", Rgb24File(22, 5, Stripes));
+    folder.write("c.bmp", Rgb24File(33, 5, Stripes));
+    folder.write("d.bmp", Rgb24File(44, 5, Stripes));
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::BeforeNextOpen([&] { folder.remove("b.bmp"); });
+    EXPECT_EQ(NextPicture(), "2:400");
+    std::vector<unsigned char> cut = Rgb24File(44, 5, Stripes);
+    cut.resize(cut.size() - 1);
+    plat::BeforeNextOpen([&] { folder.write("d.bmp", cut); });
+    EXPECT_EQ(NextPicture(), "3:400") << "a, c, d: the third, cut short";
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::BeforeNextOpen([&] { folder.write("c.bmp", Rgb24File(55, 5, Stripes)); });
+    EXPECT_EQ(NextPicture(), "2:55") << "a file replaced whole is read as it is then";
+    EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
+}
+
+TEST_F(PictureShowTest, DirectoriesThatGiveNoPictureShowTheBird)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    std::string deep = folder.directory();
+    while (deep.size() < 251)
+        deep += "x/";
+    deep.resize(251);
+    const std::string directories[] = {"", folder.directory() + "nowhere/", deep};
+    for (const std::string& directory : directories) {
+        SCOPED_TRACE(directory);
+        show.revealPhase = 0;
+        Tick(directory);
+        BITMAP info{};
+        ASSERT_TRUE(GetObject(sceneContext.pictureSlots[0], sizeof info, &info));
+        EXPECT_EQ(info.bmWidth, 400);
+    }
+    // Room for the pattern but not for the file's name: no overflow, the bird.
+    std::string nearly = folder.directory() + std::string(240 - folder.directory().size(), 'n') + "/";
+    std::filesystem::create_directories(nearly);
+    folder.write(nearly.substr(folder.directory().size()) + std::string(20, 'p') + ".bmp", Rgb24File(11, 5, Stripes));
+    show.revealPhase = 0;
+    Tick(nearly);
+    EXPECT_EQ(show.pictureIndex, 1);
+    BITMAP info{};
+    GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 400);
+}
+
+TEST_F(PictureShowTest, PicturePathAtStaysOnTheLastMatch)
+{
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        folder.write(name, {});
+    const std::string pattern = folder.directory() + "*.bmp";
+    char path[picturePathSize];
+    EXPECT_EQ(CountPictureFiles(pattern.c_str()), 3);
+    EXPECT_EQ(std::string(PicturePathAt(path, folder.directory().c_str(), pattern.c_str(), 2)),
+              folder.directory() + "b.bmp");
+    EXPECT_EQ(std::string(PicturePathAt(path, folder.directory().c_str(), pattern.c_str(), 9)),
+              folder.directory() + "c.bmp");
+    std::string none = folder.directory() + "*.png";
+    EXPECT_EQ(CountPictureFiles(none.c_str()), 0);
+    EXPECT_EQ(std::string(PicturePathAt(path, "x", none.c_str(), 1)), "");
+}
+
+}  // namespace
