@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/end_signals.h"
 
-#include <fcntl.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 

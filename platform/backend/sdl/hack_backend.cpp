@@ -18,7 +18,6 @@ std::uint64_t MonotonicMs() {
 
 }  // namespace
 
-
 std::unique_ptr<HackBackend> HackBackend::Open(const HackTarget& target, const ScaleForMonitor& scaleFor,
                                                std::string& error) {
     // Ending on a signal is ours to handle; SDL's audio would take them over.

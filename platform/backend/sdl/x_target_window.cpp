@@ -42,9 +42,8 @@ void SetUtf8(Display* display, Window window, const char* name, const std::strin
 
 Window MakePreview(Display* display, const std::string& titleUtf8, Atom* deleteWindow) {
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kPreviewWidth,
-                                              kPreviewHeight, 0, BlackPixel(display, screen),
-                                              BlackPixel(display, screen));
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kPreviewWidth, kPreviewHeight,
+                                              0, BlackPixel(display, screen), BlackPixel(display, screen));
     SetUtf8(display, window, "WM_NAME", titleUtf8);
     SetUtf8(display, window, "_NET_WM_NAME", titleUtf8);
     XClassHint hint{const_cast<char*>("sorane"), const_cast<char*>("Sorane")};
@@ -198,8 +197,7 @@ XTargetWindow::News XTargetWindow::take() {
                 news.resized = true;
             }
         } else if (e.type == Expose && e.xexpose.window == window_) {
-            const PixelRect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                              e.xexpose.y + e.xexpose.height};
+            const PixelRect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
             send(std::span<const PixelRect>(&r, 1));
         } else if (e.type == DestroyNotify && e.xdestroywindow.window == window_) {
             ended_ = true;
@@ -213,8 +211,7 @@ XTargetWindow::News XTargetWindow::take() {
 }
 
 RealPicture XTargetWindow::picture() {
-    if (direct_)
-        return {reinterpret_cast<std::uint32_t*>(image_->data), width_, height_, image_->bytes_per_line / 4};
+    if (direct_) return {reinterpret_cast<std::uint32_t*>(image_->data), width_, height_, image_->bytes_per_line / 4};
     return {staging_.data(), width_, height_, width_};
 }
 

@@ -65,7 +65,7 @@ private:
     XImage* image_ = nullptr;
     XShmSegmentInfo shm_{};
     bool shared_ = false;
-    bool direct_ = false;  // the image's pixels are 0x00RRGGBB: drawn into at once
+    bool direct_ = false;                 // the image's pixels are 0x00RRGGBB: drawn into at once
     std::vector<std::uint32_t> staging_;  // else drawn here and converted as sent
     bool ended_ = false;
 };
