@@ -14,7 +14,9 @@
 //                       then obeys lines on standard input: "resize W H" (answers
 //                       "resized W H" once the server says so), "watch" (answers
 //                       "drawn MS" when the window first shows a pixel that is neither
-//                       black nor its own colour, MS after the command), "destroy"
+//                       black nor its own colour, MS after the command), "cover"
+//                       (answers "covered MS" when the window's centre is no longer
+//                       its own colour: a first frame, even a black one), "destroy"
 //                       (answers "destroyed" and ends)
 //   x11_probe close ID  asks window ID to close as a window manager does (WM_DELETE_WINDOW)
 #include <X11/Xlib.h>
@@ -129,6 +131,15 @@ bool Drawn(Display* display, Window window, int width, int height) {
     return drawn;
 }
 
+// The first frame has come: the window's centre is no longer its own colour.
+bool Covered(Display* display, Window window, int width, int height) {
+    XImage* image = XGetImage(display, window, width / 2, height / 2, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const bool covered = (XGetPixel(image, 0, 0) & 0xFFFFFF) != kIntruderColour;
+    XDestroyImage(image);
+    return covered;
+}
+
 int Host(Display* display, int width, int height) {
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, unsigned(width),
                                               unsigned(height), 0, kIntruderColour, kIntruderColour);
@@ -136,6 +147,7 @@ int Host(Display* display, int width, int height) {
     XMapRaised(display, window);
     bool announced = false;
     long watchFrom = -1;
+    bool (*watched)(Display*, Window, int, int) = Drawn;
     int wantW = width, wantH = height;
     for (;;) {
         while (XPending(display)) {
@@ -152,8 +164,8 @@ int Host(Display* display, int width, int height) {
             }
             std::fflush(stdout);
         }
-        if (watchFrom >= 0 && Drawn(display, window, width, height)) {
-            std::printf("drawn %ld\n", NowMs() - watchFrom);
+        if (watchFrom >= 0 && watched(display, window, width, height)) {
+            std::printf("%s %ld\n", watched == Drawn ? "drawn" : "covered", NowMs() - watchFrom);
             std::fflush(stdout);
             watchFrom = -1;
         }
@@ -164,7 +176,8 @@ int Host(Display* display, int width, int height) {
         if (!std::fgets(line, sizeof line, stdin)) return 0;
         if (std::sscanf(line, "resize %d %d", &wantW, &wantH) == 2) {
             XResizeWindow(display, window, unsigned(wantW), unsigned(wantH));
-        } else if (std::strncmp(line, "watch", 5) == 0) {
+        } else if (std::strncmp(line, "watch", 5) == 0 || std::strncmp(line, "cover", 5) == 0) {
+            watched = line[0] == 'w' ? Drawn : Covered;
             watchFrom = NowMs();
         } else if (std::strncmp(line, "destroy", 7) == 0) {
             XDestroyWindow(display, window);
