@@ -1,13 +1,18 @@
 #include "host/saver_main.h"
 
+#include <stdio.h>
+
 #include "host/scene_context.h"
 #include "platform/dialogs/dialogs.h"
+#include "scenes/scene_catalogue.h"
 #include "settings/config_dialog.h"
 
 char settingsSection[40];
 UINT helpMessage;
 HOOKPROC hookThunk;
 HOOKPROC nextHook;
+short runSceneId = -1;
+short runSound = -1;
 
 namespace {
 
@@ -83,4 +88,32 @@ BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner)
 BOOL PrepareDialogClasses([[maybe_unused]] HINSTANCE instance)
 {
     return 1;
+}
+
+int ChooseRunScene(LPCSTR shortName, int sound)
+{
+    runSound = short(sound);
+    if (!shortName || !*shortName)
+        return 0;
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (scene.shortName && lstrcmpi(scene.shortName, shortName) == 0) {
+            runSceneId = scene.sceneId;
+            return 0;
+        }
+    }
+    fprintf(stderr, "sorane: no scene is called %s; the scenes are:", shortName);
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (scene.shortName)
+            fprintf(stderr, " %s", scene.shortName);
+    }
+    fprintf(stderr, "\n");
+    return 2;
+}
+
+void ApplyRunChoices(SaverSettings* settings)
+{
+    if (runSceneId >= 0)
+        settings->sceneId = runSceneId;
+    if (runSound >= 0)
+        settings->soundOn = runSound;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/win16.h"
 #include "resources/resource_ids.h"
+#include "settings/saver_settings.h"
 
 // IDS_SETTINGS_SECTION: the section of every setting, and the help message's name.
 extern char settingsSection[40];
@@ -34,3 +35,16 @@ BOOL PrepareDialogClasses(HINSTANCE instance);
 // The message-filter hook: F1 in any of the program's dialogs posts
 // helpMessage to the dialog's top-level window and is consumed.
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM message);
+
+// What a screen-saver daemon asked of this run beyond the settings: a scene
+// (-1: the stored one) and the sound (-1: as stored, 0 off, 1 on). They
+// replace the stored values for this run only; the profile is not written.
+extern short runSceneId;
+extern short runSound;
+
+// The run's scene by the catalogue's short name, and its sound: 0, or 2
+// with the known names said on standard error when no scene has that name.
+int ChooseRunScene(LPCSTR shortName, int sound);
+
+// The run's choices over the settings just loaded.
+void ApplyRunChoices(SaverSettings* settings);

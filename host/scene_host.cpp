@@ -1,6 +1,7 @@
 #include "host/scene_host.h"
 
 #include "host/saver_default_proc.h"
+#include "host/saver_main.h"
 #include "host/scene_context.h"
 #include "scenes/scene_catalogue.h"
 #include "settings/load_settings.h"
@@ -42,6 +43,7 @@ void CreateSceneContext(HWND window)
     // The profile's name and keys come from the string table.
     LoadResourceStrings();
     LoadSettings(ProfileOnly, HWND(), &sceneContext.settings);
+    ApplyRunChoices(&sceneContext.settings);
     LoadSceneResources(FindScene(sceneContext.settings.sceneId));
     sceneContext.timerId = SetTimer(window, sceneTimerId, UINT(sceneContext.settings.tickInterval), nullptr);
 }
@@ -68,6 +70,20 @@ void ReleaseSceneContext(HWND window)
     }
 }
 
+// The window took a new size (a daemon's window was resized): a back buffer
+// as large as it, and the scene starts again over the new screen.
+void FollowWindowSize(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    if (client.right == sceneContext.screenRect.right && client.bottom == sceneContext.screenRect.bottom)
+        return;
+    sceneContext.screenRect = client;
+    DeleteObject(sceneContext.bufferBitmap);
+    sceneContext.bufferBitmap = CreateCompatibleBitmap(sceneContext.screenDc, client.right, client.bottom);
+    ResetSceneStates();
+}
+
 // One frame of the current scene; a scene without a tick yet draws nothing.
 void RunSceneTick(HWND window)
 {
@@ -90,6 +106,9 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         FillRect(HDC(wParam), &sceneContext.screenRect, GetStockObject(BLACK_BRUSH));
         return 0;
+    case WM_SIZE:
+        FollowWindowSize(window);
+        break;
     case WM_TIMER:
         RunSceneTick(window);
         break;

@@ -11,11 +11,21 @@ frames per CPU-second beside a memcpy of one frame. Goals at 1920x1080: the
 fireworks at most 0.15 x fireworkx, the crab battle below qix and at most 1 %;
 the balloons, the curve and the islands (no peers) under 5 %, the picture show under 2 %; at 3840x2160 and
 scale 1, the fireworks under 5 %.
+
+With --hack X11_PROBE it compares instead, side by side in one run, each
+scene in `/s` and in hack mode (`--root --scene NAME`) with XScreenSaver's
+fireworkx (-root), each as its own CPU plus the X server's share (goal: hack
+mode no dearer than /s); then in hack mode into a window of x11_probe's at
+1920x1080, the start to the first frame (goal under 100 ms) and SIGTERM to
+the exit (goal under 50 ms), medians of 5, for a scene with sound (the
+crab battle: closing SDL's audio device waits for its thread) and without.
 """
 import argparse
 import ctypes
 import os
 import shutil
+import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -27,12 +37,15 @@ from e2e_bench import start_xvfb  # noqa: E402
 from saver_run import MapWatch, cpu_seconds, peak_memory_mb, start_saver, stop  # noqa: E402
 
 HACKS = "/usr/libexec/xscreensaver"
-# Each scene with the XScreenSaver hack it is weighed against, if any.
-SCENES = [("crab battle", "", "qix"), ("fireworks", "スクリーン設定=闇夜のうちあげ花火\n", "fireworkx"),
-          ("balloons", "スクリーン設定=ふうせんふわふわ\n", None),
-          ("spinning curve", "スクリーン設定=ろくろ回し\n", None),
-          ("tumbling islands", "スクリーン設定=くるくる日本列島\n", None),
-          ("picture show (the bird)", "スクリーン設定=ビットマップ劇場\n", None)]
+# Each scene: its name, its short name (hack mode's --scene), its setting, and
+# the XScreenSaver hack it is weighed against, if any.
+SCENES = [("crab battle", "crab", "", "qix"),
+          ("fireworks", "fireworks", "スクリーン設定=闇夜のうちあげ花火\n", "fireworkx"),
+          ("balloons", "balloons", "スクリーン設定=ふうせんふわふわ\n", None),
+          ("spinning curve", "curve", "スクリーン設定=ろくろ回し\n", None),
+          ("tumbling islands", "islands", "スクリーン設定=くるくる日本列島\n", None),
+          ("picture show (the bird)", "pictures", "スクリーン設定=ビットマップ劇場\n", None)]
+FIREWORKX = os.path.join(HACKS, "fireworkx")
 
 
 def measure(proc, xvfb, seconds):
@@ -87,6 +100,62 @@ def memcpy_frames_per_cpu_second(width, height):
     return count / (time.process_time() - started)
 
 
+def hack_mode(args, xvfb, display, workdir):
+    """The comparison and the timings that --hack asks for."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_") and k != "XSCREENSAVER_WINDOW"}
+    env.update(DISPLAY=display, SORANE_WINDIR=tempfile.mkdtemp(prefix="windows-", dir=workdir),
+               SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=workdir)
+
+    def cost(cmd, setting="", key=False):
+        with open(os.path.join(env["SORANE_WINDIR"], "sorane.ini"), "w", encoding="cp932") as f:
+            f.write("[ScreenSaver.Bomb]\n" + setting)
+        x_before = cpu_seconds(xvfb.pid)
+        proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        started = time.monotonic()
+        time.sleep(args.seconds)
+        if proc.poll() is not None:
+            sys.exit(f"{cmd} ended early ({proc.returncode})")
+        own, x, elapsed = cpu_seconds(proc.pid), cpu_seconds(xvfb.pid) - x_before, time.monotonic() - started
+        if key:
+            subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+        else:
+            proc.terminate()
+        proc.wait(timeout=5)
+        return f"{100 * own / elapsed:5.2f} % + X {100 * x / elapsed:5.2f} % = {100 * (own + x) / elapsed:5.2f} %"
+
+    print(f"own CPU + the X server's share, of one core over {args.seconds:.0f} s, start-up included:")
+    for name, short, setting, _ in SCENES:
+        print(f"  {name:24} /s    {cost([args.program, '/s'], setting, key=True)}")
+        print(f"  {name:24} hack  {cost([args.program, '--root', '--scene', short])}")
+    print(f"  {'fireworkx':24} -root {cost([FIREWORKX, '-root'])}")
+
+    for _, short, _, _ in SCENES:
+        first_frame_and_end(args, env, short)
+
+
+def first_frame_and_end(args, env, scene):
+    """Hack mode into a 1920x1080 window of x11_probe's: start to first frame, SIGTERM to exit."""
+    first, end = [], []
+    for _ in range(5):
+        host = subprocess.Popen([args.hack, "host", "1920", "1080"], env=env, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, text=True)
+        window = host.stdout.readline().split()[1]
+        host.stdin.write("cover\n")
+        host.stdin.flush()
+        proc = subprocess.Popen([args.program, "--window-id", window, "--scene", scene], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        first.append(int(host.stdout.readline().split()[1]))
+        time.sleep(0.5)
+        asked = time.monotonic()
+        proc.send_signal(signal.SIGTERM)
+        proc.wait(timeout=5)
+        end.append(1000 * (time.monotonic() - asked))
+        host.kill()
+        host.wait()
+    print(f"hack mode, {scene}, at 1920x1080: start to first frame {statistics.median(first):.0f} ms"
+          f" (goal under 100 ms), SIGTERM to exit {statistics.median(end):.1f} ms (goal under 50 ms), medians of 5")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="sorane")
@@ -94,20 +163,23 @@ def main():
     parser.add_argument("--size", default="1920x1080", help="the X screen, WIDTHxHEIGHT")
     parser.add_argument("--scale", default="", help="SORANE_SCALE for the saver (default: its own choice)")
     parser.add_argument("--no-peers", action="store_true", help="leave out XScreenSaver's hacks")
+    parser.add_argument("--hack", metavar="X11_PROBE", help="compare hack mode with /s and fireworkx instead")
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool"):
+    for tool in ("Xvfb", "xdotool") + ((FIREWORKX, ) if args.hack else ()):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing")
     peers = not args.no_peers
-    for _, _, hack in SCENES:
+    for _, _, _, hack in SCENES:
         if peers and hack and not os.access(os.path.join(HACKS, hack), os.X_OK):
             sys.exit(f"{HACKS}/{hack} is missing (Debian: xscreensaver-data, xscreensaver-data-extra)")
     width, height = (int(v) for v in args.size.split("x"))
     workdir = tempfile.mkdtemp(prefix="sorane-saver-cpu-")
     xvfb, display = start_xvfb(width, height)
     try:
+        if args.hack:
+            return hack_mode(args, xvfb, display, workdir)
         memcpy = memcpy_frames_per_cpu_second(width, height)
-        for name, setting, hack in SCENES:
+        for name, _, setting, hack in SCENES:
             own, server, start, memory = saver_cost(args.program, xvfb, display, workdir, setting, args.seconds,
                                                     args.scale)
             line = (f"{name}: {own + server:.2f} % of one core ({own:.2f} own + {server:.2f} X server) "

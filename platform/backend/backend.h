@@ -26,8 +26,10 @@ struct InputEvent {
         ButtonUp,
         FocusLost,  // the program as a whole lost the desktop's focus
         FocusGained,
-        CloseRequest,  // the desktop asks a top-level window to close (window)
-        DisplayLost,   // the display went away; the program must end
+        CloseRequest,   // the desktop asks a top-level window to close (window)
+        DisplayLost,    // the display went away; the program must end
+        EndRequest,     // the program is asked to end (a signal): every window closes
+        ScreenResized,  // the layer's screen has the size screenWidth/Height now give
     };
     Kind kind = Kind::MouseMove;
     int key = 0;
@@ -54,7 +56,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Size of the layer's screen in pixels; stays fixed for the run.
+    // Size of the layer's screen in pixels; changes only as a ScreenResized
+    // event, which comes before anything drawn at the new size is wanted.
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/kernel/codepage_iconv.h"
+#include "platform/program/desktop_options.h"
 #include "platform/program/display_scale.h"
 #include "platform/program/instance_lock.h"
 #include "platform/user/user.h"
@@ -69,23 +70,17 @@ std::unique_ptr<Backend> ChooseBackend(std::string& error) {
     return nullptr;
 }
 
-int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine) {
-    const InstanceLock lock(module.moduleName);  // first, so two copies started together decide at once
-    std::string error;
-    std::unique_ptr<Backend> backend = ChooseBackend(error);
-    if (!backend) {
-        std::fprintf(stderr, "sorane: %s\n", error.c_str());
-        return kStartFailure;
-    }
+namespace {
+
+int RunModule(std::unique_ptr<Backend> backend, const ModuleImage& module, MainRoutine mainRoutine,
+              std::string commandLineCp932, HINSTANCE previousInstance) {
     SetBackend(std::move(backend));
     int result = kStartFailure;
     if (const HINSTANCE instance = LoadModuleImage(module)) {
-        std::string line = CommandLineOf(argc, argv);
-        std::vector<char> commandLine(line.begin(), line.end());
+        std::vector<char> commandLine(commandLineCp932.begin(), commandLineCp932.end());
         commandLine.push_back('\0');
         try {
-            result =
-                mainRoutine(instance, lock.anotherRuns() ? kOtherCopy : HINSTANCE(), commandLine.data(), SW_SHOWNORMAL);
+            result = mainRoutine(instance, previousInstance, commandLine.data(), SW_SHOWNORMAL);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "sorane: %s\n", e.what());
             result = kStartFailure;
@@ -96,6 +91,55 @@ int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mai
     }
     SetBackend(nullptr);
     return result;
+}
+
+HackTarget TargetOf(const DesktopOptions& options, const ModuleImage& module) {
+    HackTarget target;
+    switch (options.target) {
+        case DesktopOptions::Target::Window: target.kind = HackTarget::Kind::Window; break;
+        case DesktopOptions::Target::Root: target.kind = HackTarget::Kind::Root; break;
+        default: target.kind = HackTarget::Kind::Preview; break;
+    }
+    target.window = options.windowId;
+    target.titleUtf8 = kernel::Cp932ToUtf8(module.moduleName).value_or("sorane");
+    return target;
+}
+
+int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRoutine mainRoutine,
+                RunChoiceRoutine chooseRun) {
+    if (chooseRun) {
+        if (const int refused = chooseRun(ToCp932(options.sceneName).c_str(), options.sound)) return refused;
+    }
+    std::string error;
+    std::unique_ptr<Backend> backend = OpenHackBackend(TargetOf(options, module), ChooseScale, error);
+    if (!backend) {
+        std::fprintf(stderr, "sorane: %s\n", error.c_str());
+        return kStartFailure;
+    }
+    return RunModule(std::move(backend), module, mainRoutine, "/s", HINSTANCE());
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun) {
+    std::string error;
+    const auto desktop =
+        ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), error);
+    if (!desktop) {
+        std::fprintf(stderr, "sorane: %s\n%s", error.c_str(), DesktopUsage().c_str());
+        return kStartFailure;
+    }
+    if (desktop->target != DesktopOptions::Target::Program)
+        return RunInWindow(*desktop, module, mainRoutine, chooseRun);
+
+    const InstanceLock lock(module.moduleName);  // first, so two copies started together decide at once
+    std::unique_ptr<Backend> backend = ChooseBackend(error);
+    if (!backend) {
+        std::fprintf(stderr, "sorane: %s\n", error.c_str());
+        return kStartFailure;
+    }
+    return RunModule(std::move(backend), module, mainRoutine, CommandLineOf(argc, argv),
+                     lock.anotherRuns() ? kOtherCopy : HINSTANCE());
 }
 
 }  // namespace plat

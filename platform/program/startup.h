@@ -19,8 +19,18 @@ using MainRoutine = int (*)(HINSTANCE instance, HINSTANCE previousInstance, LPST
 // required, an unknown backend) or the layer gives up on it.
 inline constexpr int kStartFailure = 2;
 
-// Runs `mainRoutine` and returns its result as the exit code.
-int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine);
+// The system's part of the desktop's forms (desktop_options.h): the run's
+// scene by short name (CP932; empty: the stored one) and sound (-1 as
+// stored, 0 off, 1 on). 0 goes on; anything else is the exit code, the
+// reason already said.
+using RunChoiceRoutine = int (*)(LPCSTR sceneName, int sound);
+
+// Runs `mainRoutine` and returns its result as the exit code. The desktop's
+// forms (a daemon's window, the root, a preview window) run it as "/s" in
+// that window, without the instance lock: a daemon may run one copy per
+// monitor beside a preview, and none of them holds the screen.
+int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine,
+               RunChoiceRoutine chooseRun = nullptr);
 
 // The backend for this run. SORANE_BACKEND=sdl or =headless forces one;
 // otherwise SDL when a display can be opened, else headless (said on

@@ -17,11 +17,24 @@ void CloseRequested(HWND window) {
     if (w && !w->isChild() && !IsDesktop(window)) PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-// Without a display the program must end: every window is asked to close
-// (so each releases what it holds) and the message loop is told to end.
-void DisplayLost() {
+// Without a display, or asked to, the program must end: every window is
+// asked to close (so each releases what it holds) and the message loop is told to end.
+void EndProgram() {
     for (HWND window : ZOrder()) PostMessage(window, WM_CLOSE, 0, 0);
     PostQuitMessage(0);
+}
+
+// The screen changed size: a top-most window over it from its corner (the
+// saver's) is made as large as the screen is now.
+void FollowScreenSize() {
+    const PixelRect screen = Desktop().rect;
+    const std::vector<HWND> windows = ZOrder();  // moving may reorder it
+    for (HWND window : windows) {
+        Window* w = Find(window);
+        if (!w || w->isChild() || !IsTopmost(window) || w->rect.left != 0 || w->rect.top != 0) continue;
+        if (w->rect.width() != screen.width() || w->rect.height() != screen.height())
+            MoveWindow(window, 0, 0, screen.width(), screen.height(), TRUE);
+    }
 }
 
 }  // namespace
@@ -40,7 +53,9 @@ void HandleInput(const InputEvent& event) {
         case Kind::FocusLost: AppFocusLost(); break;
         case Kind::FocusGained: AppFocusGained(); break;
         case Kind::CloseRequest: CloseRequested(HWND(event.window)); break;
-        case Kind::DisplayLost: DisplayLost(); break;
+        case Kind::DisplayLost:
+        case Kind::EndRequest: EndProgram(); break;
+        case Kind::ScreenResized: FollowScreenSize(); break;
     }
 }
 

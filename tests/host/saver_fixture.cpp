@@ -33,6 +33,8 @@ void ResetSaverState()
     nextHook = nullptr;
     settingsSection[0] = 0;
     profileFile[0] = 0;
+    runSceneId = -1;
+    runSound = -1;
 }
 
 void GiveUp(HWND, UINT, UINT, DWORD)

@@ -30,6 +30,17 @@ HeadlessBackend::HeadlessBackend(int width, int height, int scale)
     FillScaled(compositor_.bounds(), PictureOf(monitor_), 0, 0, scale_, kDesktopColour);
 }
 
+void HeadlessBackend::resizeScreen(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    compositor_ = ScreenCompositor(width_, height_, kDesktopColour);
+    monitor_ = Surface(width_ * scale_, height_ * scale_);
+    FillScaled(compositor_.bounds(), PictureOf(monitor_), 0, 0, scale_, kDesktopColour);
+    InputEvent resized;
+    resized.kind = InputEvent::Kind::ScreenResized;
+    pushInputNow(std::move(resized));
+}
+
 std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t> deadline) {
     for (;;) {
         if (!script_.empty()) {

@@ -56,6 +56,9 @@ public:
     void pushInputNow(InputEvent event) { pushInput(std::move(event), clock_); }
     bool hasPendingInput() const { return !script_.empty(); }
     void advanceClock(std::uint32_t ms) { clock_ += ms; }
+    // The display takes a new size, as a daemon's window does that is
+    // resized; the layer hears of it at its next wait.
+    void resizeScreen(int width, int height);
     void setIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
     void setAudioAvailable(bool available) { audioAvailable_ = available; }
 

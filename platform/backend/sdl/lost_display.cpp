@@ -37,7 +37,13 @@ int StaleWakeup(Display* display, XErrorEvent* error) {
 void EndCleanlyWhenTheDisplayGoes() {
 #ifdef SORANE_HAVE_X11
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(DisplayGone);
+    if (driver && std::strcmp(driver, "x11") == 0) EndCleanlyWhenXGoes();
+#endif
+}
+
+void EndCleanlyWhenXGoes() {
+#ifdef SORANE_HAVE_X11
+    XSetIOErrorHandler(DisplayGone);
 #endif
 }
 

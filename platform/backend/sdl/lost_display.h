@@ -11,6 +11,9 @@ inline constexpr int kDisplayLostExit = 2;
 // and ends the process with kDisplayLostExit. Elsewhere it does nothing.
 void EndCleanlyWhenTheDisplayGoes();
 
+// The same for every Xlib connection of the process, SDL's or not.
+void EndCleanlyWhenXGoes();
+
 // For SDL on X11, to be called before SDL starts: SDL wakes its waiting
 // loop by a message that a connection of its own sends to the newest window,
 // which may have been destroyed meanwhile (a dropped list, a message box).

@@ -1,0 +1,51 @@
+#include "platform/backend/sdl/end_signals.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace plat::sdl {
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t writeEnd = -1;
+
+void Raised(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (writeEnd >= 0) (void)!write(writeEnd, &byte, 1);  // a full pipe has said it already
+    errno = saved;
+}
+
+}  // namespace
+
+EndSignals::EndSignals() {
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        pipe_[0] = pipe_[1] = -1;
+        return;
+    }
+    writeEnd = pipe_[1];
+    struct sigaction action {};
+    action.sa_handler = Raised;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+}
+
+EndSignals::~EndSignals() {
+    if (pipe_[0] < 0) return;
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    writeEnd = -1;
+    close(pipe_[0]);
+    close(pipe_[1]);
+}
+
+bool EndSignals::raised() const {
+    if (pipe_[0] < 0) return false;
+    pollfd p{pipe_[0], POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,96 @@
+#include "platform/backend/sdl/hack_backend.h"
+
+#include <SDL.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace plat {
+namespace {
+
+std::uint64_t MonotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::uint64_t(t.tv_sec) * 1000 + std::uint64_t(t.tv_nsec) / 1000000;
+}
+
+}  // namespace
+
+std::unique_ptr<HackBackend> HackBackend::Open(const HackTarget& target, const ScaleForMonitor& scaleFor,
+                                               std::string& error) {
+    // Ending on a signal is ours to handle; SDL's audio would take them over.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    auto window = sdl::XTargetWindow::Open(target, error);
+    if (!window) return nullptr;
+    const int scale = scaleFor(window->width(), window->height());
+    return std::unique_ptr<HackBackend>(new HackBackend(std::move(window), scale));
+}
+
+std::unique_ptr<Backend> OpenHackBackend(const HackTarget& target, const ScaleForMonitor& scaleFor,
+                                         std::string& error) {
+    return HackBackend::Open(target, scaleFor, error);
+}
+
+HackBackend::HackBackend(std::unique_ptr<sdl::XTargetWindow> window, int scale)
+    : startMs_(MonotonicMs()), window_(std::move(window)), scale_(std::max(scale, 1)), compositor_(1, 1, 0) {
+    fitLayer();
+}
+
+void HackBackend::fitLayer() {
+    layerWidth_ = std::max(window_->width() / scale_, 1);
+    layerHeight_ = std::max(window_->height() / scale_, 1);
+    compositor_ = ScreenCompositor(layerWidth_, layerHeight_, 0);
+}
+
+std::uint32_t HackBackend::now() { return std::uint32_t(MonotonicMs() - startMs_); }
+
+void HackBackend::emit(InputEvent::Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    pending_.push_back(std::move(e));
+}
+
+void HackBackend::takeNews() {
+    const sdl::XTargetWindow::News news = window_->take();
+    if (news.resized) {
+        fitLayer();
+        emit(InputEvent::Kind::ScreenResized);
+    }
+    // Asked once: closing the windows takes its course from there.
+    if (!endAsked_ && (news.ended || signals_.raised())) {
+        endAsked_ = true;
+        emit(InputEvent::Kind::EndRequest);
+    }
+}
+
+std::optional<InputEvent> HackBackend::waitEvent(std::optional<std::uint32_t> deadline) {
+    for (takeNews(); pending_.empty(); takeNews()) {
+        int timeout = -1;
+        if (deadline) {
+            const std::uint32_t t = now();
+            if (t >= *deadline) return std::nullopt;
+            timeout = int(*deadline - t);
+        }
+        pollfd fds[] = {{window_->fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+        poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
+    }
+    InputEvent e = std::move(pending_.front());
+    pending_.pop_front();
+    return e;
+}
+
+void HackBackend::present(std::span<const TopLevelView> bottomToTop) {
+    const std::vector<PixelRect> parts = compositor_.compose(bottomToTop);
+    if (parts.empty()) return;
+    const ScreenTarget target{window_->picture(), 0, 0, scale_, window_->opaqueBits()};
+    std::vector<PixelRect> real;
+    for (const PixelRect& part : parts) {
+        const PixelRect r = compositor_.paint(part, target);
+        if (!r.empty()) real.push_back(r);
+    }
+    window_->send(real);
+}
+
+}  // namespace plat

@@ -1,0 +1,249 @@
+#include "platform/backend/sdl/x_target_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend/sdl/lost_display.h"
+
+namespace plat::sdl {
+namespace {
+
+constexpr int kPreviewWidth = 640, kPreviewHeight = 480;
+
+// The server's errors on our connection never end the program: one that
+// names the target means it is gone (the daemon destroyed it between our
+// requests), any other is remembered for the request that caused it.
+Display* ourDisplay = nullptr;
+XID ourWindow = 0;
+bool windowGone = false;
+int lastError = 0;
+XErrorHandler otherDisplays = nullptr;
+
+int Trapped(Display* display, XErrorEvent* error) {
+    if (display != ourDisplay) return otherDisplays ? otherDisplays(display, error) : 0;
+    if (error->resourceid == ourWindow && (error->error_code == BadWindow || error->error_code == BadDrawable))
+        windowGone = true;
+    lastError = error->error_code;
+    return 0;
+}
+
+// Sets a UTF-8 text property, as desktops read window titles.
+void SetUtf8(Display* display, Window window, const char* name, const std::string& text) {
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window, XInternAtom(display, name, False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+}
+
+Window MakePreview(Display* display, const std::string& titleUtf8, Atom* deleteWindow) {
+    const int screen = DefaultScreen(display);
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kPreviewWidth, kPreviewHeight,
+                                              0, BlackPixel(display, screen), BlackPixel(display, screen));
+    SetUtf8(display, window, "WM_NAME", titleUtf8);
+    SetUtf8(display, window, "_NET_WM_NAME", titleUtf8);
+    XClassHint hint{const_cast<char*>("sorane"), const_cast<char*>("Sorane")};
+    XSetClassHint(display, window, &hint);
+    *deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, deleteWindow, 1);
+    XMapWindow(display, window);
+    return window;
+}
+
+// One channel of a visual: where its bits are and how many.
+struct Channel {
+    int shift = 0, bits = 0;
+    explicit Channel(unsigned long mask) {
+        if (!mask) return;
+        while (!(mask & 1)) mask >>= 1, ++shift;
+        while (mask & 1) mask >>= 1, ++bits;
+    }
+    unsigned long put(std::uint32_t value8) const {
+        return bits >= 8 ? (unsigned long)value8 << (shift + bits - 8) : (unsigned long)(value8 >> (8 - bits)) << shift;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<XTargetWindow> XTargetWindow::Open(const HackTarget& target, std::string& error) {
+    EndCleanlyWhenXGoes();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = "no display (cannot open " + std::string(XDisplayName(nullptr)) + ")";
+        return nullptr;
+    }
+    Window window = target.window;
+    Atom deleteWindow = None;
+    if (target.kind == HackTarget::Kind::Root) window = DefaultRootWindow(display);
+    if (target.kind == HackTarget::Kind::Preview) window = MakePreview(display, target.titleUtf8, &deleteWindow);
+    std::unique_ptr<XTargetWindow> w(new XTargetWindow(display, window, target.kind == HackTarget::Kind::Preview));
+    w->deleteWindow_ = deleteWindow;
+    if (!w->watch(error)) return nullptr;
+    return w;
+}
+
+XTargetWindow::XTargetWindow(Display* display, Window window, bool own)
+    : display_(display), window_(window), own_(own) {
+    ourDisplay = display;
+    ourWindow = window;
+    windowGone = false;
+    XErrorHandler previous = XSetErrorHandler(Trapped);
+    if (previous != Trapped) otherDisplays = previous;
+}
+
+XTargetWindow::~XTargetWindow() {
+    dropImage();
+    if (gc_) XFreeGC(display_, gc_);
+    if (own_) XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+    ourDisplay = nullptr;
+}
+
+// The window's size and visual, and its changes and end from now on.
+bool XTargetWindow::watch(std::string& error) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", window_);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, window_, &a) || windowGone) {
+        error = std::string("window ") + id + " is not a window of this display";
+        return false;
+    }
+    if (a.c_class != InputOutput) {
+        error = std::string("window ") + id + " cannot be drawn into";
+        return false;
+    }
+    // Only what concerns the window itself: the daemon keeps its input.
+    XSelectInput(display_, window_, a.your_event_mask | StructureNotifyMask | ExposureMask);
+    XSync(display_, False);
+    if (windowGone) {
+        error = std::string("window ") + id + " went away";
+        return false;
+    }
+    visual_ = a.visual;
+    depth_ = a.depth;
+    width_ = std::max(a.width, 1);
+    height_ = std::max(a.height, 1);
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    makeImage();
+    return true;
+}
+
+void XTargetWindow::makeImage() {
+    shared_ = false;
+    if (XShmQueryExtension(display_)) {
+        image_ = XShmCreateImage(display_, visual_, unsigned(depth_), ZPixmap, nullptr, &shm_, unsigned(width_),
+                                 unsigned(height_));
+        if (image_) {
+            shm_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
+            shm_.shmaddr = shm_.shmid >= 0 ? static_cast<char*>(shmat(shm_.shmid, nullptr, 0)) : (char*)-1;
+            if (shm_.shmaddr != (char*)-1) {
+                image_->data = shm_.shmaddr;
+                shm_.readOnly = False;
+                lastError = 0;
+                XShmAttach(display_, &shm_);
+                XSync(display_, False);
+                shared_ = lastError == 0;  // a server elsewhere refuses
+            }
+            if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone with the last user
+            if (!shared_) {
+                if (shm_.shmaddr != (char*)-1) shmdt(shm_.shmaddr);
+                image_->data = nullptr;
+                XDestroyImage(image_);
+                image_ = nullptr;
+            }
+        }
+    }
+    if (!image_) {
+        const int pad = 32;
+        image_ = XCreateImage(display_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(width_),
+                              unsigned(height_), pad, 0);
+        image_->data = static_cast<char*>(std::calloc(std::size_t(image_->bytes_per_line), std::size_t(height_)));
+    } else {
+        std::memset(image_->data, 0, std::size_t(image_->bytes_per_line) * image_->height);
+    }
+    direct_ = image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000 && image_->green_mask == 0xFF00 &&
+              image_->blue_mask == 0xFF && image_->byte_order == (ImageByteOrder(display_));
+    staging_.assign(direct_ ? 0 : std::size_t(width_) * height_, 0);
+}
+
+void XTargetWindow::dropImage() {
+    if (!image_) return;
+    if (shared_) {
+        XShmDetach(display_, &shm_);
+        XSync(display_, False);
+        shmdt(shm_.shmaddr);
+        image_->data = nullptr;
+    }
+    XDestroyImage(image_);  // frees the data of an unshared image
+    image_ = nullptr;
+}
+
+XTargetWindow::News XTargetWindow::take() {
+    News news;
+    while (!ended_ && XPending(display_)) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        if (e.type == ConfigureNotify && e.xconfigure.window == window_) {
+            const int w = std::max(e.xconfigure.width, 1), h = std::max(e.xconfigure.height, 1);
+            if (w != width_ || h != height_) {
+                dropImage();
+                width_ = w;
+                height_ = h;
+                makeImage();
+                news.resized = true;
+            }
+        } else if (e.type == Expose && e.xexpose.window == window_) {
+            const PixelRect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
+            send(std::span<const PixelRect>(&r, 1));
+        } else if (e.type == DestroyNotify && e.xdestroywindow.window == window_) {
+            ended_ = true;
+        } else if (e.type == ClientMessage && own_ && Atom(e.xclient.data.l[0]) == deleteWindow_) {
+            ended_ = true;
+        }
+    }
+    ended_ = ended_ || windowGone;
+    news.ended = ended_;
+    return news;
+}
+
+RealPicture XTargetWindow::picture() {
+    if (direct_) return {reinterpret_cast<std::uint32_t*>(image_->data), width_, height_, image_->bytes_per_line / 4};
+    return {staging_.data(), width_, height_, width_};
+}
+
+void XTargetWindow::put(const PixelRect& r) {
+    if (!direct_) {
+        const Channel red(visual_->red_mask), green(visual_->green_mask), blue(visual_->blue_mask);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const std::uint32_t p = staging_[std::size_t(y) * width_ + x];
+                XPutPixel(image_, x, y, red.put((p >> 16) & 0xFF) | green.put((p >> 8) & 0xFF) | blue.put(p & 0xFF));
+            }
+    }
+    if (shared_)
+        XShmPutImage(display_, window_, gc_, image_, r.left, r.top, r.left, r.top, unsigned(r.width()),
+                     unsigned(r.height()), False);
+    else
+        XPutImage(display_, window_, gc_, image_, r.left, r.top, r.left, r.top, unsigned(r.width()),
+                  unsigned(r.height()));
+}
+
+void XTargetWindow::send(std::span<const PixelRect> rects) {
+    if (ended_ || windowGone) return;
+    const PixelRect all{0, 0, width_, height_};
+    bool sent = false;
+    for (const PixelRect& r : rects) {
+        const PixelRect part = r.intersect(all);
+        if (part.empty()) continue;
+        put(part);
+        sent = true;
+    }
+    // The image is ours to draw into again only when the server has read it.
+    if (sent) shared_ ? (void)XSync(display_, False) : (void)XFlush(display_);
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,73 @@
+// The X window that hack mode draws into, through a connection of its own:
+// a window someone else made (only its size, its exposures and its end are
+// asked for: no input, so the daemon keeps the keyboard and the pointer), or
+// a preview window of our own. The picture is kept in an image as large as
+// the window, in shared memory where the server offers it, and the changed
+// rectangles are sent.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/backend/pixel_scaler.h"
+#include "platform/backend/sdl/hack_target.h"
+
+namespace plat::sdl {
+
+class XTargetWindow {
+public:
+    // Null, with the reason in `error`, when there is no display or the
+    // target is no window.
+    static std::unique_ptr<XTargetWindow> Open(const HackTarget& target, std::string& error);
+    ~XTargetWindow();
+    XTargetWindow(const XTargetWindow&) = delete;
+    XTargetWindow& operator=(const XTargetWindow&) = delete;
+
+    // Readable when the server has sent something.
+    int fd() const { return ConnectionNumber(display_); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // What the server said since the last call.
+    struct News {
+        bool resized = false;  // width() and height() changed; the picture is new and black
+        bool ended = false;    // the window is gone, or its desktop asks to close it
+    };
+    News take();
+
+    // The picture to draw into (0x00RRGGBB), with the bits that make a pixel
+    // opaque for the window's visual; send() puts real rectangles of it on screen.
+    RealPicture picture();
+    std::uint32_t opaqueBits() const { return depth_ == 32 ? 0xFF000000u : 0u; }
+    void send(std::span<const PixelRect> rects);
+
+private:
+    XTargetWindow(Display* display, Window window, bool own);
+    bool watch(std::string& error);
+    void makeImage();
+    void dropImage();
+    void put(const PixelRect& r);
+
+    Display* display_;
+    Window window_;
+    bool own_;
+    Atom deleteWindow_ = None;
+    Visual* visual_ = nullptr;
+    int depth_ = 24;
+    int width_ = 0, height_ = 0;
+    GC gc_ = nullptr;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo shm_{};
+    bool shared_ = false;
+    bool direct_ = false;                 // the image's pixels are 0x00RRGGBB: drawn into at once
+    std::vector<std::uint32_t> staging_;  // else drawn here and converted as sent
+    bool ended_ = false;
+};
+
+}  // namespace plat::sdl
