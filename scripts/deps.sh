@@ -9,7 +9,8 @@ set -euo pipefail
 
 run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libx11-dev libxext-dev unifont)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 imagemagick xvfb xdotool
-               libx11-dev libxfixes-dev clang-format desktop-file-utils man-db xscreensaver xscreensaver-data-extra xss-lock xsecurelock
+               libx11-dev libxfixes-dev clang-format desktop-file-utils man-db
+               xscreensaver xscreensaver-data xscreensaver-data-extra xss-lock xsecurelock
                x11-xserver-utils x11-utils dbus-daemon libglib2.0-dev xserver-xorg-core xserver-xorg-video-dummy)
 # clang with its libFuzzer and sanitizer run-times; llvm brings the symbolizer for readable reports.
 fuzz_packages=(build-essential cmake ninja-build clang libclang-rt-14-dev llvm)

@@ -52,9 +52,14 @@ class Dialog:
         run(["xdotool", "type", "--delay", "30", text], self.demo.display)
 
     def type_into(self, control, text):
-        """One character at a time, each seen by the edit field before the next:
-        xdotool maps a character outside the keyboard's map for a moment, and a
-        loaded server may read a quick second one through the wrong map."""
+        """Characters the keyboard lacks are given keys of their own first: xdotool would
+        map each onto a spare key only for a moment, and a loaded client may read the
+        key after the map went back. Then one character at a time, each seen by the
+        edit field before the next."""
+        spare = iter(free_keycodes(self.demo.display))
+        extra = sorted({ch for ch in text if ord(ch) > 0x7e})
+        run(["xmodmap"] + [arg for ch in extra for arg in ("-e", f"keycode {next(spare)} = U{ord(ch):04X}")],
+            self.demo.display)
         for ch in text:
             seen = self.commands().count((control, 0x0300))
             self.type(ch)
@@ -72,6 +77,12 @@ class Dialog:
 
     def wait_command(self, control, code=0):
         self.demo.wait_for(lambda: (control, code) in self.commands(), f"command {control} {code}")
+
+
+def free_keycodes(display):
+    """Key codes that the X server's keyboard map leaves empty."""
+    table = run(["xmodmap", "-pke"], display)
+    return [int(line.split()[1]) for line in table.splitlines() if line.split()[3:] == []]
 
 
 def save_cropped(shot, rects, folder, name):

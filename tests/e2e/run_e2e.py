@@ -226,7 +226,7 @@ def run_cases(cases, args, display, workdir, stop_at_failure=False):
 
 # Each tool the scripts run, and the Debian package it comes in.
 TOOLS = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "convert": "imagemagick",
-         "identify": "imagemagick"}
+         "identify": "imagemagick", "xmodmap": "x11-xserver-utils"}
 
 
 def missing_tools():
