@@ -67,6 +67,7 @@ void HackBackend::takeNews() {
 
 std::optional<InputEvent> HackBackend::waitEvent(std::optional<std::uint32_t> deadline) {
     for (takeNews(); pending_.empty(); takeNews()) {
+        audio_.settle();
         int timeout = -1;
         if (deadline) {
             const std::uint32_t t = now();

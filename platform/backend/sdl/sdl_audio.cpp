@@ -47,7 +47,7 @@ bool SdlAudio::open() {
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device_) return false;
     failed_ = false;
-    paused_ = true;  // SDL opens it paused
+    SDL_PauseAudioDevice(device_, 0);  // SDL opens it paused
     return true;
 }
 
@@ -57,8 +57,6 @@ void SdlAudio::close() {
     SDL_PauseAudioDevice(device_, 1);
     SDL_CloseAudioDevice(device_);
     device_ = 0;
-    paused_ = true;
-    quietSince_.reset();
 }
 
 bool SdlAudio::play(const PcmSound& sound) {
@@ -66,32 +64,18 @@ bool SdlAudio::play(const PcmSound& sound) {
     const auto samples = ConvertForDevice(sound, spec_);
     if (!samples) return false;
     SDL_ClearQueuedAudio(device_);
-    if (SDL_QueueAudio(device_, samples->data(), Uint32(samples->size())) != 0) return false;
-    if (paused_) SDL_PauseAudioDevice(device_, 0);
-    paused_ = false;
-    quietSince_.reset();
-    return true;
+    return SDL_QueueAudio(device_, samples->data(), Uint32(samples->size())) == 0;
 }
 
 void SdlAudio::stop() {
     if (device_) SDL_ClearQueuedAudio(device_);
 }
 
-void SdlAudio::settle(std::uint32_t now) {
-    if (!device_) return;
-    if (!paused_) {
-        if (SDL_GetQueuedAudioSize(device_) != 0) return;
-        SDL_PauseAudioDevice(device_, 1);
-        paused_ = true;
-    }
-    if (!quietSince_) quietSince_ = now;
-    if (now - *quietSince_ >= kCloseAfter) close();
+void SdlAudio::settle() {
+    if (device_ && SDL_GetQueuedAudioSize(device_) == 0) close();
 }
 
-SdlAudio::State SdlAudio::state() const {
-    if (!device_) return State::Closed;
-    return paused_ ? State::Paused : State::Playing;
-}
+SdlAudio::State SdlAudio::state() const { return device_ ? State::Playing : State::Closed; }
 
 std::uint32_t SdlAudio::queuedBytes() const { return device_ ? SDL_GetQueuedAudioSize(device_) : 0; }
 

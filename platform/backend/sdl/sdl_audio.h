@@ -1,9 +1,9 @@
 // Sound through SDL audio: the default device, opened at the first sound.
 // Each sound is converted once, whole, to the device's format and queued; a
 // new sound clears the queue first, so it cuts off the one before. Between
-// sounds the device is quiet: paused once its queue runs dry, closed after a
-// while of silence (SDL's thread goes on feeding a paused device silence),
-// opened again by the next sound.
+// sounds there is no device: SDL's thread goes on feeding a paused one
+// silence, so it is closed once its queue runs dry and opened again by the
+// next sound.
 #pragma once
 
 #include <SDL.h>
@@ -23,9 +23,7 @@ std::optional<std::vector<std::uint8_t>> ConvertForDevice(const PcmSound& sound,
 
 class SdlAudio {
 public:
-    enum class State { Closed, Playing, Paused };
-    // Silence this long (ms) closes a paused device.
-    static constexpr std::uint32_t kCloseAfter = 1000;
+    enum class State { Closed, Playing };
 
     SdlAudio() = default;
     // Closing cuts off what still plays (SDL lets two short buffers drain).
@@ -38,9 +36,8 @@ public:
     bool play(const PcmSound& sound);
     void stop();
 
-    // Called as the program waits, `now` in ms: pauses a device whose queue
-    // ran dry and closes one that has been paused for kCloseAfter.
-    void settle(std::uint32_t now);
+    // Called as the program waits: closes a device whose queue ran dry.
+    void settle();
 
     State state() const;
     // Bytes still waiting for the device; for tests.
@@ -54,8 +51,6 @@ private:
     SDL_AudioSpec spec_{};
     bool initialised_ = false;
     bool failed_ = false;
-    bool paused_ = true;
-    std::optional<std::uint32_t> quietSince_;  // when it was paused, once settle saw it
 };
 
 }  // namespace plat::sdl

@@ -24,7 +24,7 @@ void SetModifiers(InputEvent& e, Uint16 mod) {
 
 std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> deadline) {
     while (pending_.empty()) {
-        audio_.settle(now());
+        audio_.settle();
         // Waking to take the screen back is no event for the caller.
         std::optional<std::uint32_t> wake = deadline;
         if (const auto retry = hold_ ? hold_->keep(now()) : std::nullopt)

@@ -71,6 +71,8 @@ SDL_Surface* SdlWindow::freshSurface() {
 void SdlWindow::show(const PixelRect& bounds, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale,
                      const Painter& paint) {
     if (!window_) return;
+    if (shownDirect_) stale_ = true;
+    shownDirect_ = false;
     SDL_Surface* target = freshSurface();
     if (!target) return;
     const bool whole = stale_;
@@ -99,13 +101,31 @@ void SdlWindow::show(const PixelRect& bounds, std::span<const PixelRect> parts, 
 }
 
 void SdlWindow::show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale) {
+    const bool covers = scale == 1 && offsetX == 0 && offsetY == 0 && source.width() >= real_.width() &&
+                        source.height() >= real_.height();
+    if (covers && showDirect(source, parts)) return;
     show(source.bounds(), parts, offsetX, offsetY, scale, [&](const PixelRect& part, const ScreenTarget& t) {
         return BlowUp(source, part, t.picture, t.offsetX, t.offsetY, t.scale, t.orBits);
     });
 }
 
+bool SdlWindow::showDirect(const Surface& source, std::span<const PixelRect> parts) {
+    if (!directTried_) direct_ = XDirectPut::For(window_);
+    directTried_ = true;
+    if (!direct_) return false;
+    const PixelRect whole{0, 0, real_.width(), real_.height()};
+    if (stale_ || !shownDirect_) parts = std::span<const PixelRect>(&whole, 1);
+    stale_ = false;
+    shownDirect_ = true;
+    direct_->put(source, parts);
+    return true;
+}
+
 void SdlWindow::refresh() {
-    if (window_ && surface_ && !stale_) SDL_UpdateWindowSurface(window_);
+    if (shownDirect_)
+        stale_ = true;  // the surface has it: the next show() puts all of it again
+    else if (window_ && surface_ && !stale_)
+        SDL_UpdateWindowSurface(window_);
 }
 
 }  // namespace plat::sdl

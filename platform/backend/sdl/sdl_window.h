@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend/pixel_scaler.h"
+#include "platform/backend/sdl/x_direct_put.h"
 #include "platform/gdi/surface.h"
 
 namespace plat::sdl {
@@ -40,17 +41,21 @@ public:
     // resize), all of it is drawn, black where the picture does not reach.
     void show(const PixelRect& bounds, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale,
               const Painter& paint);
-    // The same for a surface of the layer's own.
+    // The same for a surface of the layer's own. One that covers the window
+    // unenlarged goes straight from its pixels to the screen where the
+    // display takes them as they are, so the window needs no surface of SDL's.
     void show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale);
 
     // The window's surface is to be drawn anew (SDL resized it).
     void invalidate() { stale_ = true; }
 
-    // Puts the window's last picture on the screen again (after an expose).
+    // Puts the window's last picture on the screen again (after an expose);
+    // one shown straight from a layer surface gets it at the next show().
     void refresh();
 
 private:
     SDL_Surface* freshSurface();
+    bool showDirect(const Surface& source, std::span<const PixelRect> parts);
 
     SDL_Window* window_ = nullptr;
     PixelRect real_;
@@ -58,6 +63,9 @@ private:
     SDL_Surface* surface_ = nullptr;  // SDL's own; valid until the window's size changes
     SDL_Surface* staging_ = nullptr;  // ours, when the window's pixel format is not 0x00RRGGBB
     bool stale_ = true;               // the next show() draws everything
+    std::unique_ptr<XDirectPut> direct_;
+    bool directTried_ = false;
+    bool shownDirect_ = false;  // the last show() went past SDL's surface, which is behind now
 };
 
 }  // namespace plat::sdl

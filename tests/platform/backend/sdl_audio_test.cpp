@@ -74,38 +74,31 @@ TEST_F(SdlAudioTest, ANewSoundCutsOffTheOneBefore) {
     EXPECT_EQ(audio.queuedBytes(), 0u);
 }
 
-// Between sounds nothing runs: the device pauses once its queue is dry,
-// closes after a second of that, and the next sound opens it again.
-TEST_F(SdlAudioTest, TheDeviceIsQuietBetweenSounds) {
+// Between sounds nothing runs: the device closes once its queue is dry (or
+// cleared), and the next sound opens it again.
+TEST_F(SdlAudioTest, TheDeviceIsClosedBetweenSounds) {
     using State = sdl::SdlAudio::State;
     sdl::SdlAudio audio;
     EXPECT_EQ(audio.state(), State::Closed) << "nothing is opened before the first sound";
-    audio.settle(0);
+    audio.settle();
     EXPECT_EQ(audio.state(), State::Closed);
     const auto tone = Constant(1, 16, 2205);  // 0.1 s
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(audio.play(Pcm(tone, 1, 16, 22050)));
         EXPECT_EQ(audio.state(), State::Playing) << round;
-        audio.settle(0);
+        audio.settle();
         EXPECT_EQ(audio.state(), State::Playing) << "still queued";
+        EXPECT_GT(audio.queuedBytes(), 0u) << "a device opened for a sound plays it";
         for (int waited = 0; audio.queuedBytes() > 0 && waited < 2000; waited += 5) SDL_Delay(5);
         ASSERT_EQ(audio.queuedBytes(), 0u);
-        audio.settle(1000);
-        EXPECT_EQ(audio.state(), State::Paused) << round;
-        audio.settle(1000 + sdl::SdlAudio::kCloseAfter - 1);
-        EXPECT_EQ(audio.state(), State::Paused);
-        audio.settle(1000 + sdl::SdlAudio::kCloseAfter);
+        EXPECT_EQ(audio.state(), State::Playing) << "closed only as the program waits";
+        audio.settle();
         EXPECT_EQ(audio.state(), State::Closed) << round;
     }
-    // A sound that comes while paused resumes the device and waits no close.
     ASSERT_TRUE(audio.play(Pcm(tone, 1, 16, 22050)));
     audio.stop();
-    audio.settle(5000);
-    EXPECT_EQ(audio.state(), State::Paused);
-    ASSERT_TRUE(audio.play(Pcm(tone, 1, 16, 22050)));
-    EXPECT_EQ(audio.state(), State::Playing);
-    audio.settle(5000 + sdl::SdlAudio::kCloseAfter);
-    EXPECT_EQ(audio.state(), State::Playing) << "a playing device is not closed";
+    audio.settle();
+    EXPECT_EQ(audio.state(), State::Closed) << "a stopped sound leaves nothing to play";
 }
 
 TEST(SdlAudioMissing, NoDeviceMeansNoSound) {

@@ -1,0 +1,76 @@
+#include "platform/backend/sdl/x_direct_put.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace plat::sdl {
+
+struct XDirectPut::X {
+    Display* display;
+    Window window;
+    Visual* visual;
+    int depth;
+    GC gc;
+};
+
+std::unique_ptr<XDirectPut> XDirectPut::For(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    Display* display = info.info.x11.display;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, info.info.x11.window, &a) || !a.visual) return nullptr;
+    // ZPixmap at 32 bits a pixel with these masks is the layer's own format.
+    if ((a.depth != 24 && a.depth != 32) || a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
+        a.visual->blue_mask != 0xFF)
+        return nullptr;
+    int count = 0;
+    bool thirtyTwoBits = false;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == a.depth) thirtyTwoBits = formats[i].bits_per_pixel == 32;
+        XFree(formats);
+    }
+    // A 32-bit visual would read the layer's zero top byte as transparent.
+    if (!thirtyTwoBits || a.depth == 32 || ImageByteOrder(display) != LSBFirst) return nullptr;
+    GC gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
+    if (!gc) return nullptr;
+    return std::unique_ptr<XDirectPut>(
+        new XDirectPut(std::make_unique<X>(X{display, info.info.x11.window, a.visual, a.depth, gc})));
+}
+
+XDirectPut::XDirectPut(std::unique_ptr<X> x) : x_(std::move(x)) {}
+
+XDirectPut::~XDirectPut() { XFreeGC(x_->display, x_->gc); }
+
+void XDirectPut::put(const Surface& source, std::span<const PixelRect> rects) {
+    if (rects.empty() || source.width() <= 0 || source.height() <= 0) return;
+    // The image only lends the surface's pixels to Xlib, which reads them.
+    XImage image{};
+    image.width = source.width();
+    image.height = source.height();
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(source.data()));
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = x_->depth;
+    image.bytes_per_line = source.width() * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = x_->visual->red_mask;
+    image.green_mask = x_->visual->green_mask;
+    image.blue_mask = x_->visual->blue_mask;
+    if (!XInitImage(&image)) return;
+    for (const PixelRect& rect : rects) {
+        const PixelRect r = rect.intersect(source.bounds());
+        if (r.empty()) continue;
+        XPutImage(x_->display, x_->window, x_->gc, &image, r.left, r.top, r.left, r.top, unsigned(r.width()),
+                  unsigned(r.height()));
+    }
+    // XPutImage has taken the pixels along: the surface may change from here.
+    XFlush(x_->display);
+}
+
+}  // namespace plat::sdl
