@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ public:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        path_ = std::filesystem::path(testing::TempDir()) / ("sorane_art_" + name);
+        // The process id keeps two runs of the same test (two build trees) apart.
+        path_ = std::filesystem::path(testing::TempDir()) / ("sorane_art_" + name + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

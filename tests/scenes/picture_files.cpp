@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace {
@@ -67,7 +69,8 @@ PictureFolder::PictureFolder()
         if (c == '/')
             c = '_';
     }
-    path_ = std::filesystem::path(testing::TempDir()) / ("sorane_pictures_" + name);
+    // The process id keeps two runs of the same test (two build trees) apart.
+    path_ = std::filesystem::path(testing::TempDir()) / ("sorane_pictures_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }
