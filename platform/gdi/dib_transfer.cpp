@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -38,6 +39,27 @@ struct Masked {
     std::uint32_t operator()(DWORD pixel) const { return (red(pixel) << 16) | (green(pixel) << 8) | blue(pixel); }
 };
 
+// The common depths get rows of their own, plain loops over restricted
+// pointers that the compiler vectorises, for AVX2 where the processor has it.
+[[gnu::target_clones("avx2", "default")]] void Bgr24Row(const unsigned char* __restrict in,
+                                                        std::uint32_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x)
+        out[x] = (std::uint32_t(in[3 * x + 2]) << 16) | (std::uint32_t(in[3 * x + 1]) << 8) | in[3 * x];
+}
+
+[[gnu::target_clones("avx2", "default")]] void Bgrx32Row(const unsigned char* __restrict in,
+                                                         std::uint32_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x)
+        out[x] = (std::uint32_t(in[4 * x + 2]) << 16) | (std::uint32_t(in[4 * x + 1]) << 8) | in[4 * x];
+}
+
+void IndexedRow(const unsigned char* __restrict in, const std::uint32_t* __restrict colours,
+                std::uint32_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) out[x] = colours[in[x]];
+}
+
+bool PlainMasks(const DibFormat& f) { return f.masks == std::array<DWORD, 3>{0xFF0000, 0x00FF00, 0x0000FF}; }
+
 void DecodeRow(const DibFormat& f, const Masked& masked, const unsigned char* in, std::uint32_t* out, int count) {
     switch (f.bitCount) {
         case 1:
@@ -46,17 +68,16 @@ void DecodeRow(const DibFormat& f, const Masked& masked, const unsigned char* in
         case 4:
             for (int x = 0; x < count; ++x) out[x] = f.colours[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
             break;
-        case 8:
-            for (int x = 0; x < count; ++x) out[x] = f.colours[in[x]];
-            break;
+        case 8: IndexedRow(in, f.colours.data(), out, count); break;
         case 16:
             for (int x = 0; x < count; ++x) out[x] = masked(DWORD(in[2 * x] | (in[2 * x + 1] << 8)));
             break;
-        case 24:
-            for (int x = 0; x < count; ++x, in += 3)
-                out[x] = (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
-            break;
+        case 24: Bgr24Row(in, out, count); break;
         case 32:
+            if (PlainMasks(f)) {
+                Bgrx32Row(in, out, count);
+                break;
+            }
             for (int x = 0; x < count; ++x, in += 4)
                 out[x] = masked(DWORD(in[0]) | (DWORD(in[1]) << 8) | (DWORD(in[2]) << 16) | (DWORD(in[3]) << 24));
             break;
@@ -125,6 +146,8 @@ int TransferDib(Surface& to, const DibFormat& f, int start, int lines, const uns
     } else {
         const Masked masked{Channel(f.masks[0]), Channel(f.masks[1]), Channel(f.masks[2])};
         const int columns = std::min(f.width, to.width());
+        // Every pixel of the bitmap is about to be written.
+        if (start == 0 && end == f.height && f.width >= to.width() && f.height >= to.height()) to.willOverwriteAll();
         for (int scan = start; scan < end; ++scan) {
             int row = rowOf(scan);
             if (row < to.height())

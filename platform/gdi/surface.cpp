@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -16,7 +17,7 @@ std::uint64_t NextId() {
 std::uint32_t* Allocate(int width, int height) {
     const std::size_t count = std::size_t(width) * std::size_t(height);
     if (count == 0) return nullptr;
-    auto* p = static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
+    auto* p = static_cast<std::uint32_t*>(std::malloc(count * sizeof(std::uint32_t)));
     if (!p) throw std::bad_alloc();
     return p;
 }
@@ -42,10 +43,12 @@ Surface::Surface(const Surface& other)
     : width_(other.width_),
       height_(other.height_),
       pixels_(Allocate(other.width_, other.height_)),
+      uncleared_(other.uncleared_),
       damage_(other.damage_),
       id_(NextId()),
       solid_(other.solid_) {
-    if (pixels_) std::memcpy(pixels_.get(), other.pixels_.get(), std::size_t(width_) * std::size_t(height_) * 4);
+    if (pixels_ && !uncleared_)
+        std::memcpy(pixels_.get(), other.pixels_.get(), std::size_t(width_) * std::size_t(height_) * 4);
 }
 
 Surface& Surface::operator=(const Surface& other) {
@@ -57,6 +60,7 @@ Surface::Surface(Surface&& other) noexcept
     : width_(other.width_),
       height_(other.height_),
       pixels_(std::move(other.pixels_)),
+      uncleared_(std::exchange(other.uncleared_, false)),
       damage_(std::move(other.damage_)),
       id_(other.id_),
       writes_(other.writes_),
@@ -76,6 +80,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = std::move(other.pixels_);
+    uncleared_ = std::exchange(other.uncleared_, false);
     damage_ = std::move(other.damage_);
     id_ = other.id_;
     writes_ = other.writes_;
@@ -95,6 +100,7 @@ void Surface::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.reset(Allocate(width_, height_));
+    uncleared_ = pixels_ != nullptr;
     damage_.clear();
     damage_.add(bounds());
     forgetCopies();
@@ -103,7 +109,12 @@ void Surface::resize(int width, int height) {
 
 std::uint32_t* Surface::data() {
     solid_.reset();
-    return pixels_.get();
+    return pixels();
+}
+
+void Surface::clear() const {
+    std::memset(pixels_.get(), 0, std::size_t(width_) * std::size_t(height_) * sizeof(std::uint32_t));
+    uncleared_ = false;
 }
 
 void Surface::forgetCopies() {
@@ -144,6 +155,7 @@ void Surface::fill(const PixelRect& r, std::uint32_t pixel) {
         if (whole) solid_->writtenSince.clear();
         return;
     }
+    if (whole) willOverwriteAll();
     fillRows(area, pixel);
     markDirty(area);
     if (whole) solid_ = Solid{pixel, {}};

@@ -30,12 +30,15 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    std::uint32_t* row(int y) { return pixels_.get() + std::size_t(y) * std::size_t(width_); }
-    const std::uint32_t* row(int y) const { return pixels_.get() + std::size_t(y) * std::size_t(width_); }
+    std::uint32_t* row(int y) { return pixels() + std::size_t(y) * std::size_t(width_); }
+    const std::uint32_t* row(int y) const { return pixels() + std::size_t(y) * std::size_t(width_); }
     // Writing through this pointer is out of sight: the surface forgets where
     // it is of one colour.
     std::uint32_t* data();
-    const std::uint32_t* data() const { return pixels_.get(); }
+    const std::uint32_t* data() const { return pixels(); }
+    // The caller writes every pixel before anything reads one, so a surface
+    // not yet cleared since it was made need not be.
+    void willOverwriteAll() { uncleared_ = false; }
     PixelRect bounds() const { return {0, 0, width_, height_}; }
 
     // Changed since the last take; clipped to the bounds.
@@ -93,10 +96,17 @@ private:
     void forgetCopies();
     void markChanged(const PixelRect& part);  // part lies within the bounds
     void fillRows(const PixelRect& part, std::uint32_t pixel);
+    std::uint32_t* pixels() const {
+        if (uncleared_) clear();
+        return pixels_.get();
+    }
+    void clear() const;
 
     int width_ = 0, height_ = 0;
-    // calloc: a large picture gets fresh zero pages, touched only where drawn.
+    // A new surface is black, but its pixels are cleared only when first
+    // reached: a picture made to be overwritten whole is written once.
     std::unique_ptr<std::uint32_t[], FreePixels> pixels_;
+    mutable bool uncleared_ = false;
     Damage damage_;
     std::uint64_t id_;
     std::uint64_t writes_ = 0;

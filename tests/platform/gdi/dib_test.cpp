@@ -291,4 +291,84 @@ TEST_F(DibTest, AnImageLargerThanTheBitmapFillsItFromTheTopLeft) {
     EXPECT_EQ(Pixels(canvas), (std::vector<std::uint32_t>{B, C}));
 }
 
+// The reference: one pixel of an uncompressed image, read the plain way.
+std::uint32_t PlainPixel(const unsigned char* line, int bitCount, const std::vector<std::uint32_t>& table, int x) {
+    switch (bitCount) {
+        case 1:
+        case 4:
+        case 8: {
+            const int bit = x * bitCount;
+            const int index = (line[bit / 8] >> (8 - bitCount - bit % 8)) & ((1 << bitCount) - 1);
+            return table[std::size_t(index)];
+        }
+        case 16: {
+            const unsigned v = line[2 * x] | (line[2 * x + 1] << 8);
+            auto wide = [](unsigned five) { return (five << 3) | (five >> 2); };
+            return (wide((v >> 10) & 31) << 16) | (wide((v >> 5) & 31) << 8) | wide(v & 31);
+        }
+        default: {
+            const unsigned char* p = line + x * (bitCount / 8);
+            return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+        }
+    }
+}
+
+// Each depth at widths around the vector sizes, bottom-up and top-down, into
+// fresh bitmaps narrower, as wide and wider than the image, whole and in
+// part: every pixel the plain decode gives, black where nothing was written.
+TEST_F(DibTest, EveryWidthDecodesAsThePlainReadingDoes) {
+    std::vector<std::uint32_t> table(256);
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = (std::uint32_t(i * 0x9E3779B1u) & 0xFFFFFF) | 0x010101;
+    const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 65};
+    struct Range {
+        int start, lines;
+    };
+    const Range ranges[] = {{0, 3}, {1, 2}, {0, 2}};
+    for (int bitCount : {1, 4, 8, 16, 24, 32}) {
+        for (int width : widths) {
+            for (bool topDown : {false, true}) {
+                constexpr int height = 3;
+                const std::size_t stride = std::size_t(width * bitCount + 31) / 32 * 4;
+                Bytes bits(stride * height);
+                for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = (unsigned char)(i * 37 + width * 11 + 5);
+                const int colours = bitCount <= 8 ? 1 << bitCount : 0;
+                Bytes info = Header(width, topDown ? -height : height, bitCount, BI_RGB, 0, DWORD(colours));
+                for (int i = 0; i < colours; ++i) info = info + table[std::size_t(i)];
+                for (int bitmapWidth : {std::max(width - 1, 1), width, width + 2}) {
+                    for (int bitmapHeight : {height - 1, height, height + 1}) {
+                        for (Range r : ranges) {
+                            Canvas canvas(bitmapWidth, bitmapHeight);
+                            const Bytes part(bits.begin() + std::ptrdiff_t(stride) * r.start,
+                                             bits.begin() + std::ptrdiff_t(stride) * (r.start + r.lines));
+                            ASSERT_EQ(Transfer(canvas, info, part, UINT(r.start), UINT(r.lines)), r.lines);
+                            std::vector<std::uint32_t> want(std::size_t(bitmapWidth) * bitmapHeight, 0);
+                            for (int scan = r.start; scan < r.start + r.lines; ++scan) {
+                                const int y = topDown ? scan : height - 1 - scan;
+                                for (int x = 0; x < std::min(width, bitmapWidth) && y < bitmapHeight; ++x)
+                                    want[std::size_t(y) * bitmapWidth + x] =
+                                        PlainPixel(bits.data() + stride * scan, bitCount, table, x);
+                            }
+                            ASSERT_EQ(Pixels(canvas), want)
+                                << bitCount << " bits, " << width << " wide" << (topDown ? ", top-down" : "")
+                                << ", into " << bitmapWidth << " x " << bitmapHeight << ", lines " << r.start << " + "
+                                << r.lines;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A bitmap written whole by the transfer still knows what it was filled
+// with before: clearing it clears every pixel.
+TEST_F(DibTest, AWholeTransferIsClearedByTheNextFill) {
+    Canvas canvas(5, 2);
+    EXPECT_EQ(Transfer(canvas, Header(5, 2, 24), Bytes(32, 0x7F), 0, 2), 2);
+    EXPECT_EQ(canvas.at(4, 1), 0x7F7F7Fu);
+    const RECT all{0, 0, 5, 2};
+    FillRect(canvas.dc(), &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(Pixels(canvas), std::vector<std::uint32_t>(10, 0));
+}
+
 }  // namespace

@@ -161,4 +161,31 @@ TEST_F(FillTrackingTest, AClearedFrameIsClearedWhereItWasDrawn) {
     EXPECT_EQ(canvas.at(3, 0), 0u);
 }
 
+// New pixels are black however they are reached: memory that held another
+// picture just before must not show through a new surface, its copy or a move.
+TEST_F(FillTrackingTest, NewSurfacesReadBlackEveryWay) {
+    constexpr int w = 64, h = 48;
+    const std::vector<std::uint32_t> black(std::size_t(w) * h, 0);
+    for (int round = 0; round < 3; ++round) {
+        {
+            plat::Surface used(w, h);
+            std::fill_n(used.data(), std::size_t(w) * h, 0xABCDEFu);
+        }
+        plat::Surface fresh(w, h);
+        const plat::Surface copy(fresh);
+        plat::Surface moved(std::move(fresh));
+        EXPECT_EQ(Pixels(copy), black);
+        EXPECT_EQ(Pixels(moved), black);
+        EXPECT_EQ(Pixels(fresh), std::vector<std::uint32_t>{});
+        moved.resize(w, h);
+        EXPECT_EQ(moved.row(h - 1)[w - 1], 0u);
+        moved.fill({1, 1, 3, 3}, 0x00FF00);
+        EXPECT_EQ(moved.row(0)[0], 0u);
+        EXPECT_EQ(moved.row(2)[2], 0x00FF00u);
+    }
+    plat::Surface whole(w, h);
+    whole.fill(whole.bounds(), 0x123456);
+    EXPECT_EQ(Pixels(whole), std::vector<std::uint32_t>(std::size_t(w) * h, 0x123456));
+}
+
 }  // namespace
