@@ -1,7 +1,8 @@
 // What a scene asks of the graphics every tick: a full-screen copy of the
-// back buffer to the screen, both when a few bursts changed and when every
-// pixel differs (beside a plain memcpy of the same bytes), and 1500 one-pixel
-// lines, each with a pen of its own made and deleted.
+// back buffer to the screen, both when a few bursts changed (on a buffer
+// kept, or cleared black first) and when every pixel differs (beside a plain
+// memcpy of the same bytes), and 1500 one-pixel lines, each with a pen of its
+// own made and deleted.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,10 +14,13 @@
 namespace {
 
 // A back buffer that a tick changes in `range(2)` small bursts (8 x 8 pixels
-// each, spread over the screen), copied whole to a screen that holds the last
-// frame: what a scene's full-screen copy costs per tick.
+// each, spread over the screen), cleared black first when `range(3)` is 1,
+// copied whole to a screen that holds the last frame: what a scene's
+// full-screen copy costs per tick.
 void BitBltChangedBursts(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1)), bursts = int(state.range(2));
+    const bool cleared = state.range(3) == 1;
+    const RECT all{0, 0, short(width), short(height)};
     plat::Surface screen(width, height);
     HDC screenDc = plat::gdi::CreateSurfaceDC(screen, 0, 0, screen.bounds());
     HDC bufferDc = CreateCompatibleDC(screenDc);
@@ -27,6 +31,7 @@ void BitBltChangedBursts(benchmark::State& state) {
     int tick = 0;
     for (auto _ : state) {
         ++tick;
+        if (cleared) FillRect(bufferDc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
         for (int i = 0; i < bursts; ++i) {
             const int x = (i * 7919 + tick * 13) % (width - 8), y = (i * 104729 + tick * 7) % (height - 8);
             const RECT r{short(x), short(y), short(x + 8), short(y + 8)};
@@ -109,9 +114,12 @@ void PenPerLine1500(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BitBltChangedBursts)
-    ->Args({1920, 1080, 20})
-    ->Args({3840, 2160, 20})
-    ->Args({1920, 1080, 200})
+    ->ArgNames({"w", "h", "bursts", "cleared"})
+    ->Args({1920, 1080, 20, 0})
+    ->Args({3840, 2160, 20, 0})
+    ->Args({1920, 1080, 200, 0})
+    ->Args({1920, 1080, 20, 1})
+    ->Args({3840, 2160, 20, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BitBltFullScreenAllDiffer)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpyFullScreen)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);

@@ -32,9 +32,12 @@ constexpr std::uint64_t kSamples = 10;
 // byte; the bound leaves room for the allocator's bookkeeping. A leak of one
 // small block every hundred ticks over a million ticks is already more.
 constexpr std::size_t kHeapBound = 256 * 1024;
-// Resident pages also move with the allocator's caches; still far less than
-// one 1920 x 1080 frame (8 MiB), the smallest thing a drawing leak holds.
-constexpr std::size_t kResidentBound = 4 << 20;
+// Resident pages also move with the allocator's caches, and the two frames
+// (the back buffer, the window's picture) come as fresh zero pages that turn
+// resident only where a scene first draws, which may be long after the
+// warm-up. A leaked frame still shows in the heap.
+constexpr std::size_t kFrameBytes = std::size_t(kWidth) * kHeight * 4;
+constexpr std::size_t kResidentBound = (4 << 20) + 2 * kFrameBytes;
 
 }  // namespace
 

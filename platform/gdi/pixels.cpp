@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/gdi/device_context.h"
@@ -27,9 +26,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
                                            rect->right + target->originX, rect->bottom + target->originY}
                                .intersect(target->clip);
     if (area.empty()) return 1;
-    std::uint32_t pixel = ResolvePixel(dc, brush->colour);
-    for (int y = area.top; y < area.bottom; ++y) std::fill_n(target->surface->row(y) + area.left, area.width(), pixel);
-    target->surface->markDirty(area);
+    target->surface->fill(area, ResolvePixel(dc, brush->colour));
     return 1;
 }
 

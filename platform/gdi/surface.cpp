@@ -43,7 +43,8 @@ Surface::Surface(const Surface& other)
       height_(other.height_),
       pixels_(Allocate(other.width_, other.height_)),
       damage_(other.damage_),
-      id_(NextId()) {
+      id_(NextId()),
+      solid_(other.solid_) {
     if (pixels_) std::memcpy(pixels_.get(), other.pixels_.get(), std::size_t(width_) * std::size_t(height_) * 4);
 }
 
@@ -60,12 +61,14 @@ Surface::Surface(Surface&& other) noexcept
       id_(other.id_),
       writes_(other.writes_),
       watches_(std::move(other.watches_)),
-      received_(other.received_) {
+      received_(other.received_),
+      solid_(std::move(other.solid_)) {
     other.width_ = other.height_ = 0;
     other.damage_.clear();
     other.id_ = NextId();
     other.watches_.clear();
     other.received_.reset();
+    other.solid_.reset();
 }
 
 Surface& Surface::operator=(Surface&& other) noexcept {
@@ -78,11 +81,13 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     writes_ = other.writes_;
     watches_ = std::move(other.watches_);
     received_ = other.received_;
+    solid_ = std::move(other.solid_);
     other.width_ = other.height_ = 0;
     other.damage_.clear();
     other.id_ = NextId();
     other.watches_.clear();
     other.received_.reset();
+    other.solid_.reset();
     return *this;
 }
 
@@ -93,6 +98,12 @@ void Surface::resize(int width, int height) {
     damage_.clear();
     damage_.add(bounds());
     forgetCopies();
+    solid_ = Solid{0, {}};
+}
+
+std::uint32_t* Surface::data() {
+    solid_.reset();
+    return pixels_.get();
 }
 
 void Surface::forgetCopies() {
@@ -104,9 +115,38 @@ void Surface::forgetCopies() {
 void Surface::markDirty(const PixelRect& r) {
     const PixelRect part = r.intersect(bounds());
     if (part.empty()) return;
+    markChanged(part);
+    if (solid_) solid_->writtenSince.add(part);
+}
+
+void Surface::markChanged(const PixelRect& part) {
     ++writes_;
     damage_.add(part);
     for (Watch& w : watches_) w.changed.add(part);
+}
+
+void Surface::fillRows(const PixelRect& part, std::uint32_t pixel) {
+    for (int y = part.top; y < part.bottom; ++y) std::fill_n(row(y) + part.left, part.width(), pixel);
+}
+
+void Surface::fill(const PixelRect& r, std::uint32_t pixel) {
+    const PixelRect area = r.intersect(bounds());
+    if (area.empty()) return;
+    const bool whole = area == bounds();
+    if (solid_ && solid_->pixel == pixel) {
+        // Parts within what was written since stay within it: the list is unchanged.
+        for (const PixelRect& written : solid_->writtenSince.rects()) {
+            const PixelRect part = written.intersect(area);
+            if (part.empty()) continue;
+            fillRows(part, pixel);
+            markChanged(part);
+        }
+        if (whole) solid_->writtenSince.clear();
+        return;
+    }
+    fillRows(area, pixel);
+    markDirty(area);
+    if (whole) solid_ = Solid{pixel, {}};
 }
 
 PixelRect Surface::takeDirty() { return takeDamage().bounds(); }

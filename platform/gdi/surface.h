@@ -3,6 +3,8 @@
 // since the backend last presented it, and, for the surfaces it is copied to,
 // what changed since each last received a copy (so that copying a whole frame
 // costs what changed). Whoever writes pixels marks them with markDirty.
+// After a fill of the whole of it, it knows it is of that one colour except
+// where it was marked since, so that clearing a frame costs what was drawn.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,9 @@ public:
     int height() const { return height_; }
     std::uint32_t* row(int y) { return pixels_.get() + std::size_t(y) * std::size_t(width_); }
     const std::uint32_t* row(int y) const { return pixels_.get() + std::size_t(y) * std::size_t(width_); }
-    std::uint32_t* data() { return pixels_.get(); }
+    // Writing through this pointer is out of sight: the surface forgets where
+    // it is of one colour.
+    std::uint32_t* data();
     const std::uint32_t* data() const { return pixels_.get(); }
     PixelRect bounds() const { return {0, 0, width_, height_}; }
 
@@ -43,6 +47,11 @@ public:
     Damage takeDamage();
 
     void resize(int width, int height);  // content becomes black
+
+    // Sets the pixels of `area` (clipped to the bounds) and marks those that
+    // may have changed: with the colour the whole surface was last filled
+    // with, only the parts marked since.
+    void fill(const PixelRect& area, std::uint32_t pixel);
 
     // Copy bookkeeping. Every surface has an id of its own (a copy gets a new
     // one, a move takes it along) and counts the writes made to it.
@@ -75,7 +84,15 @@ private:
     };
     static constexpr std::size_t kMaxWatches = 4;
 
+    // Every pixel outside `writtenSince` is `pixel`.
+    struct Solid {
+        std::uint32_t pixel;
+        Damage writtenSince;
+    };
+
     void forgetCopies();
+    void markChanged(const PixelRect& part);  // part lies within the bounds
+    void fillRows(const PixelRect& part, std::uint32_t pixel);
 
     int width_ = 0, height_ = 0;
     // calloc: a large picture gets fresh zero pages, touched only where drawn.
@@ -85,6 +102,7 @@ private:
     std::uint64_t writes_ = 0;
     mutable std::vector<Watch> watches_;
     std::optional<Received> received_;
+    std::optional<Solid> solid_;
 };
 
 }  // namespace plat

@@ -12,12 +12,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_e2e import Failure, Shot, Xvfb, check, run, missing_tools, run_cases  # noqa: E402
+from run_e2e import Failure, Shot, check, missing_tools, run, run_suite  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 UNIT = 2                        # pixels per dialog unit, across and down
@@ -551,25 +550,14 @@ def main():
     if (missing := missing_tools()) is not None:
         return missing
 
-    workdir = args.out or tempfile.mkdtemp(prefix="sorane-configure-")
-    shutil.rmtree(os.path.join(workdir, "windows"), ignore_errors=True)
-    os.makedirs(os.path.join(workdir, "windows"), exist_ok=True)
     if args.docs:
         os.makedirs(args.docs, exist_ok=True)
-    xvfb = Xvfb(SCREEN_W, SCREEN_H)
     # One story: each case starts from what the one before stored.
     cases = [("choose the fireworks", choose_fireworks), ("set a password", set_password),
              ("change the password", change_password), ("cancel changes nothing", cancel),
              ("nothing stored on a full disk", full_disk), ("choose the balloons", choose_balloons),
-             ("show my pictures", show_pictures),
-             ("balloon settings", balloon_dialog)]
-    try:
-        failures = run_cases(cases, args, xvfb.display, workdir, stop_at_failure=True)
-    finally:
-        xvfb.stop()
-    print(f"logs and screenshots in {workdir}")
-    return 1 if failures else 0
-
+             ("show my pictures", show_pictures), ("balloon settings", balloon_dialog)]
+    return run_suite(cases, args, "sorane-configure-", SCREEN_W, SCREEN_H, stop_at_failure=True, keep=True)
 
 if __name__ == "__main__":
     sys.exit(main())

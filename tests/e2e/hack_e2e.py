@@ -11,7 +11,6 @@ a failure.
 import argparse
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
@@ -20,7 +19,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_e2e import Failure, Xvfb, check, run, missing_tools, run_cases  # noqa: E402
+from run_e2e import Failure, check, missing_tools, run, run_suite  # noqa: E402
 
 HOST_COLOUR = (0x12, 0x34, 0x56)  # x11_probe's windows
 CRAB_COLOURS = [(255, 0, 0), (255, 0, 255), (255, 255, 0), (0, 255, 255), (0, 255, 0)]
@@ -236,20 +235,10 @@ def main():
 
     if (missing := missing_tools()) is not None:
         return missing
-
-    workdir = args.out or tempfile.mkdtemp(prefix="sorane-hack-")
-    shutil.rmtree(workdir, ignore_errors=True)
-    os.makedirs(workdir)
-    xvfb = Xvfb(1024, 768)
     cases = [("into a window that is resized", window_follows_resize), ("every scene", every_scene),
              ("the window goes away", window_goes_away), ("no such window", bad_window),
              ("the preview window", preview_window)]
-    try:
-        failures = run_cases(cases, args, xvfb.display, workdir)
-    finally:
-        xvfb.stop()
-    print(f"logs and screenshots in {workdir}")
-    return 1 if failures else 0
+    return run_suite(cases, args, "sorane-hack-", 1024, 768)
 
 
 if __name__ == "__main__":

@@ -7,15 +7,13 @@ without leaving a trace. A missing tool is a failure.
 """
 import argparse
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from configure_e2e import SECTION, SETTINGS, Program, profile  # noqa: E402
-from run_e2e import Shot, Xvfb, check, missing_tools, run_cases  # noqa: E402
+from run_e2e import Shot, check, missing_tools, run_suite  # noqa: E402
 
 SCREEN_W, SCREEN_H = 800, 600
 
@@ -100,18 +98,8 @@ def main():
 
     if (missing := missing_tools()) is not None:
         return missing
-
-    workdir = args.out or tempfile.mkdtemp(prefix="sorane-lines-")
-    shutil.rmtree(os.path.join(workdir, "windows"), ignore_errors=True)
-    os.makedirs(os.path.join(workdir, "windows"), exist_ok=True)
-    xvfb = Xvfb(SCREEN_W, SCREEN_H)
     cases = [("the spinning curve", spinning_curve), ("the tumbling islands", tumbling_islands)]
-    try:
-        failures = run_cases(cases, args, xvfb.display, workdir)
-    finally:
-        xvfb.stop()
-    print(f"logs and screenshots in {workdir}")
-    return 1 if failures else 0
+    return run_suite(cases, args, "sorane-lines-", SCREEN_W, SCREEN_H, keep=True)
 
 
 if __name__ == "__main__":

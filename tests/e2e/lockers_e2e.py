@@ -12,7 +12,6 @@ systemd-logind, which CI lacks: the test gives it a bus of its own
 """
 import argparse
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -22,7 +21,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from hack_e2e import CRAB_COLOURS, colours, poll  # noqa: E402
-from run_e2e import Xvfb, check, missing_tools, run, run_cases  # noqa: E402
+from run_e2e import check, missing_tools, run, run_suite  # noqa: E402
 
 SCREEN = (0, 0, 800, 600)
 BLACK = (0, 0, 0)  # the scene's sea; Xvfb's root is white, so a screen left uncovered shows
@@ -145,25 +144,13 @@ def main():
     parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
     args = parser.parse_args()
 
-    if (missing := missing_tools()) is not None:
+    lockers = {"xss-lock": "xss-lock", "xsecurelock": "xsecurelock", "xset": "x11-xserver-utils",
+               "dbus-daemon": "dbus-daemon"}
+    if (missing := missing_tools(lockers)) is not None:
         return missing
-    for tool in ("xss-lock", "xsecurelock", "xset", "dbus-daemon"):
-        if not shutil.which(tool):
-            print(f"FAIL: {tool} is missing (scripts/deps.sh test installs it)")
-            return 1
-
-    workdir = args.out or tempfile.mkdtemp(prefix="sorane-lockers-")
-    shutil.rmtree(workdir, ignore_errors=True)
-    os.makedirs(workdir)
-    xvfb = Xvfb(SCREEN[2], SCREEN[3])
     cases = [("xss-lock on the X server's idle timer", xss_lock_on_idle),
              ("xsecurelock's saver", xsecurelock_saver)]
-    try:
-        failures = run_cases(cases, args, xvfb.display, workdir)
-    finally:
-        xvfb.stop()
-    print(f"logs and screenshots in {workdir}")
-    return 1 if failures else 0
+    return run_suite(cases, args, "sorane-lockers-", SCREEN[2], SCREEN[3])
 
 
 if __name__ == "__main__":

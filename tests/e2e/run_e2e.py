@@ -224,17 +224,36 @@ def run_cases(cases, args, display, workdir, stop_at_failure=False):
     return failures
 
 
+def run_suite(cases, args, prefix, width, height, stop_at_failure=False, keep=False):
+    """Runs the cases on an Xvfb of that size, in the work folder: --out, or a temporary one
+    named with `prefix`, made afresh (with `keep`, only its windows/ folder is); 0 when all
+    passed. Says where the logs and screenshots are."""
+    workdir = args.out or tempfile.mkdtemp(prefix=prefix)
+    fresh = os.path.join(workdir, "windows") if keep else workdir
+    shutil.rmtree(fresh, ignore_errors=True)
+    os.makedirs(fresh, exist_ok=True)
+    xvfb = Xvfb(width, height)
+    try:
+        failures = run_cases(cases, args, xvfb.display, workdir, stop_at_failure)
+    finally:
+        xvfb.stop()
+    print(f"logs and screenshots in {workdir}")
+    return 1 if failures else 0
+
+
 # Each tool the scripts run, and the Debian package it comes in.
 TOOLS = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "convert": "imagemagick",
          "identify": "imagemagick", "xmodmap": "x11-xserver-utils"}
 
 
-def missing_tools():
-    """1, after saying what to install, when a tool is missing; None when all are here."""
-    missing = [tool for tool in TOOLS if not shutil.which(tool)]
+def missing_tools(extra=None):
+    """1, after saying what to install, when a tool is missing; None when all are here.
+    `extra` maps more tools that a script runs to their Debian packages."""
+    tools = {**TOOLS, **(extra or {})}
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if not missing:
         return None
-    packages = sorted({TOOLS[tool] for tool in missing})
+    packages = sorted({tools[tool] for tool in missing})
     print(f"FAIL: {', '.join(missing)} missing: install the Debian package(s) {' '.join(packages)}")
     return 1
 

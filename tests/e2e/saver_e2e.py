@@ -11,7 +11,6 @@ as it starts. A missing tool is a failure.
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -20,7 +19,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from configure_e2e import Program  # noqa: E402
-from run_e2e import Shot, Xvfb, check, run, missing_tools, run_cases  # noqa: E402
+from run_e2e import Shot, check, missing_tools, run, run_suite  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 BLACK, WHITE, FACE = (0, 0, 0), (255, 255, 255), (192, 192, 192)
@@ -387,23 +386,13 @@ def main():
 
     if (missing := missing_tools()) is not None:
         return missing
-
-    workdir = args.out or tempfile.mkdtemp(prefix="sorane-saver-")
-    shutil.rmtree(workdir, ignore_errors=True)
-    os.makedirs(workdir)
-    xvfb = Xvfb(SCREEN_W, SCREEN_H)
     cases = [("covers the screen and animates", covers_and_animates), ("a click ends it", click_ends),
              ("a move of 4 pixels ends it", move_of_4_ends), ("a move of 3 pixels does not", move_of_3_stays),
              ("the fireworks", fireworks), ("the password prompt", password),
              ("another client shut out", intruder_shut_out),
              ("another client shut out of the prompt", intruder_shut_out_of_the_prompt),
              ("the grabs taken once another client lets them go", grab_taken_when_let_go)]
-    try:
-        failures = run_cases(cases, args, xvfb.display, workdir)
-    finally:
-        xvfb.stop()
-    print(f"logs and screenshots in {workdir}")
-    return 1 if failures else 0
+    return run_suite(cases, args, "sorane-saver-", SCREEN_W, SCREEN_H)
 
 
 if __name__ == "__main__":

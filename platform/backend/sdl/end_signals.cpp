@@ -36,7 +36,13 @@ EndSignals::EndSignals() {
 
 EndSignals::~EndSignals() {
     if (pipe_[0] < 0) return;
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    // Once asked to end, the program is on its way out: a daemon that repeats
+    // the request (xsecurelock signals the saver and its process group) must
+    // not kill it on the last stretch, so the signals are ignored from here.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    const bool ending = raised();
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], ending ? &ignore : &previous_[i], nullptr);
     writeEnd = -1;
     close(pipe_[0]);
     close(pipe_[1]);

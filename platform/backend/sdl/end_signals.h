@@ -10,7 +10,7 @@ namespace plat::sdl {
 class EndSignals {
 public:
     EndSignals();
-    ~EndSignals();  // the handlers there were come back
+    ~EndSignals();  // the handlers there were come back; after a signal, they are ignored
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 

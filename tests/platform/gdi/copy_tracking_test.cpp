@@ -13,16 +13,6 @@ using CopyTrackingTest = GdiTest;
 
 constexpr int kW = 67, kH = 43;
 
-std::vector<std::uint32_t> Pixels(const plat::Surface& s) {
-    return {s.data(), s.data() + std::size_t(s.width()) * std::size_t(s.height())};
-}
-
-bool Marked(const plat::Damage& d, int x, int y) {
-    for (const plat::PixelRect& r : d.rects())
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-    return false;
-}
-
 // Draws something small with the context's own calls, somewhere.
 void Scribble(std::mt19937& rng, HDC dc) {
     auto coord = [&](int n) { return int(rng() % unsigned(n + 8)) - 4; };  // sometimes off the edge
@@ -87,8 +77,9 @@ TEST_F(CopyTrackingTest, EveryFrameEqualsANaiveCopyAndMarksWhatChanged) {
         const plat::Damage marked = screen.surface().takeDamage();
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                if (before[std::size_t(y * kW + x)] != after[std::size_t(y * kW + x)])
+                if (before[std::size_t(y * kW + x)] != after[std::size_t(y * kW + x)]) {
                     ASSERT_TRUE(Marked(marked, x, y)) << "changed but not marked: " << x << ", " << y;
+                }
         incremental += marked.bounds().width() < kW || marked.bounds().height() < kH;
     }
     EXPECT_GT(incremental, 2000) << "most frames should present less than the whole screen";

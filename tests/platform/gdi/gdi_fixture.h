@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/draw_target.h"
 #include "platform/gdi/gdi.h"
@@ -72,4 +73,15 @@ inline std::string Rows(std::initializer_list<const char*> rows) {
     std::string out;
     for (const char* r : rows) (out += r) += '\n';
     return out;
+}
+
+// Every pixel of a surface, row after row.
+inline std::vector<std::uint32_t> Pixels(const plat::Surface& s) {
+    return {s.data(), s.data() + std::size_t(s.width()) * std::size_t(s.height())};
+}
+
+inline bool Marked(const plat::Damage& d, int x, int y) {
+    for (const plat::PixelRect& r : d.rects())
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
 }
