@@ -9,7 +9,8 @@
 
 // The built-in picture, 400 x 200.
 inline constexpr char builtInPicture[] = "とり";
-// The files shown, in one sorted order.
+// The files shown, in one sorted order; the settings dialog takes a directory
+// that holds any of them.
 inline constexpr char picturePatterns[] = "*.bmp;*.png;*.jpg;*.jpeg";
 inline constexpr int picturePathSize = 256;
 inline constexpr short transitionCount = 8;
