@@ -8,12 +8,14 @@
 
 #include <jpeglib.h>
 
+#include <jerror.h>
+
 namespace plat::picture {
 
 namespace {
 
-// libjpeg reports an error (or here, a warning too) by jumping back to the
-// decode.
+// libjpeg reports an error (or here, a warning that the data ran out) by
+// jumping back to the decode.
 struct ErrorJump {
     jpeg_error_mgr manager;  // first, so that the library's pointer to it leads here
     std::jmp_buf back;
@@ -34,9 +36,12 @@ struct JpegRead {
     JpegRead() {
         info.err = jpeg_std_error(&errors.manager);
         errors.manager.error_exit = ErrorJump::Back;
-        // A warning means damaged data the library would fill in with grey.
+        // A file cut short would have the rest of its picture filled in with
+        // grey; other warnings (stray bytes between blocks, say, common in
+        // camera photos) leave the picture whole.
         errors.manager.emit_message = [](j_common_ptr common, int level) {
-            if (level < 0) ErrorJump::Back(common);
+            const int code = common->err->msg_code;
+            if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) ErrorJump::Back(common);
         };
         errors.manager.output_message = [](j_common_ptr) {};
     }

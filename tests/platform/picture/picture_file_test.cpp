@@ -159,6 +159,43 @@ std::vector<unsigned char> WithExif(std::vector<unsigned char> jpeg, int orienta
     return jpeg;
 }
 
+std::vector<unsigned char> Inserted(std::vector<unsigned char> bytes, std::size_t at,
+                                    const std::vector<unsigned char>& more) {
+    bytes.insert(bytes.begin() + long(at), more.begin(), more.end());
+    return bytes;
+}
+
+// What the library only warns about, such as stray bytes between blocks that
+// some cameras write, leaves the picture whole.
+TEST_F(PictureFileTest, JpegsTheLibraryOnlyWarnsAboutAreShown) {
+    const auto jpeg = EncodeWithImageMagick(SmoothPhoto(48, 32), "jpg:", "-quality 90");
+    ASSERT_GT(jpeg.size(), 20u);
+    ASSERT_TRUE(std::equal(jpeg.begin() + 6, jpeg.begin() + 11, "JFIF")) << "ImageMagick writes a JFIF block first";
+    const std::size_t afterJfif = 4 + std::size_t(jpeg[4]) * 256 + jpeg[5];
+    auto laterRevision = jpeg;
+    laterRevision[11] = 2;
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"stray bytes before a block", Inserted(jpeg, afterJfif, {0x00, 0x12, 0x34})},
+        {"stray bytes before the end, more than the decoder reads ahead",
+         Inserted(jpeg, jpeg.size() - 2, std::vector<unsigned char>(16))},
+        {"an unknown JFIF revision", laterRevision},
+    };
+    const auto expected = ImageMagickRgb(jpeg);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HBITMAP bitmap = Load(c.bytes);
+        EXPECT_TRUE(bitmap);
+        if (!bitmap) continue;
+        EXPECT_EQ(Info(bitmap).bmWidth, 48);
+        EXPECT_EQ(Info(bitmap).bmHeight, 32);
+        EXPECT_LE(Compare(BitmapRgb(bitmap), expected).largest, 2);
+        DeleteObject(bitmap);
+    }
+}
+
 // Each orientation as ImageMagick turns it, the sides swapped for 5 to 8.
 TEST_F(PictureFileTest, JpegsAreTurnedAsTheirExifOrientationSays) {
     const auto plain = EncodeWithImageMagick(SmoothPhoto(40, 24), "jpg:", "-quality 95");
@@ -268,6 +305,8 @@ TEST_F(PictureFileTest, CutShortLyingAndForeignFilesAreRefused) {
         {"a PNG claiming 9000 x 9000", WithPngSides(png, 9000, 9000)},
         {"a JPEG start only", Cut(jpeg, 3)},
         {"a JPEG cut in its pixels", Cut(jpeg, jpeg.size() / 2)},
+        {"a JPEG cut in its pixels, its end marker after",
+         Inserted(Cut(jpeg, jpeg.size() / 2), jpeg.size() / 2, {0xFF, 0xD9})},
         {"a progressive JPEG cut short", Cut(progressive, progressive.size() * 2 / 3)},
         {"a JPEG claiming more lines", WithJpegHeight(jpeg, 480)},
         {"a JPEG claiming 65000 lines", WithJpegHeight(jpeg, 65000)},
