@@ -208,15 +208,25 @@ bool AdvanceTransition(short k, short w, short h)
     }
 }
 
+// A bitmap file as it is, for the screen to cut; else a PNG or JPEG photo,
+// made to fit the screen. Each reader takes only its own kind of file.
+HBITMAP LoadPicture(HDC screenDc, LPCSTR path, const RECT& screen)
+{
+    HBITMAP picture = LoadBmpFile(screenDc, path);
+    if (!picture)
+        picture = LoadPictureFile(screenDc, path, int(screen.right), int(screen.bottom));
+    return picture;
+}
+
 // The next file of the directory into picture slot 0, or nothing; a
 // directory too long for the pattern gives no file.
-void LoadNextFile(HDC screenDc, LPCSTR pictureDir)
+void LoadNextFile(HDC screenDc, const RECT& screen, LPCSTR pictureDir)
 {
-    if (lstrlen(pictureDir) + lstrlen("*.bmp") >= picturePathSize) {
+    if (lstrlen(pictureDir) + lstrlen(picturePatterns) >= picturePathSize) {
         show.pictureIndex = 0;
         return;
     }
-    wsprintf(show.picturePath, "%s*.bmp", pictureDir);
+    wsprintf(show.picturePath, "%s%s", pictureDir, picturePatterns);
     short n = CountPictureFiles(show.picturePath);
     if (n <= 1)
         show.pictureIndex = n;
@@ -228,7 +238,7 @@ void LoadNextFile(HDC screenDc, LPCSTR pictureDir)
         return;
     PicturePathAt(show.picturePath, pictureDir, show.picturePath, show.pictureIndex);
     if (show.picturePath[0])
-        sceneContext.pictureSlots[0] = LoadBmpFile(screenDc, show.picturePath);
+        sceneContext.pictureSlots[0] = LoadPicture(screenDc, show.picturePath, screen);
 }
 
 // Black screen, the next picture, its place and its transition.
@@ -239,7 +249,7 @@ void StartPicture(HDC screenDc, const RECT& screen, LPCSTR pictureDir, HINSTANCE
     if (picture && DeleteObject(picture))
         picture = HBITMAP();
     if (pictureDir[0])
-        LoadNextFile(screenDc, pictureDir);
+        LoadNextFile(screenDc, screen, pictureDir);
     if (!picture || show.pictureIndex == 0)
         picture = LoadBitmap(instance, builtInPicture);
 

@@ -1,6 +1,7 @@
-// Scene 0, the picture show: the ".bmp" files of the picture directory one
-// after another, or the built-in bird when it gives none, each placed at random
-// on a black screen, revealed piece by piece by one of eight wipes and then
+// Scene 0, the picture show: the pictures of the picture directory one after
+// another (".bmp" files as they are, PNG and JPEG photos made to fit the
+// screen), or the built-in bird when it gives none, each placed at random on
+// a black screen, revealed piece by piece by one of eight wipes and then
 // held. Draws straight onto the screen.
 #pragma once
 
@@ -8,6 +9,9 @@
 
 // The built-in picture, 400 x 200.
 inline constexpr char builtInPicture[] = "とり";
+// The files shown, in one sorted order; the settings dialog takes a directory
+// that holds any of them.
+inline constexpr char picturePatterns[] = "*.bmp;*.png;*.jpg;*.jpeg";
 inline constexpr int picturePathSize = 256;
 inline constexpr short transitionCount = 8;
 inline constexpr short holdTicks = 99;

@@ -7,7 +7,7 @@
 #   fuzz  what building and running the fuzz targets needs (scripts/fuzz.sh)
 set -euo pipefail
 
-run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libx11-dev libxext-dev unifont)
+run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libx11-dev libxext-dev unifont)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 imagemagick xvfb xdotool
                libx11-dev libxfixes-dev clang-format desktop-file-utils man-db
                xscreensaver xscreensaver-data xscreensaver-data-extra xss-lock xsecurelock

@@ -6,6 +6,7 @@
 #include "host/scene_context.h"
 #include "password/change_password.h"
 #include "platform/dialogs/dialogs.h"
+#include "scenes/picture_show.h"
 #include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
@@ -196,8 +197,8 @@ int CheckPictureDir(HWND dialog, LPSTR pictureDir)
     if (!EndsInSeparator(pictureDir, end))
         lstrcat(pictureDir, "\\");
 
-    char pattern[256 + 5 + 1];
-    wsprintf(pattern, "%s*.bmp", pictureDir);
+    char pattern[256 + sizeof picturePatterns];
+    wsprintf(pattern, "%s%s", pictureDir, picturePatterns);
     find_t found;
     if (_dos_findfirst(pattern, _A_NORMAL, &found) != 0) {
         char message[256 + 45 + 1];

@@ -1,13 +1,16 @@
 // The picture show's costs. Goals: loading a file takes at most twice one
 // read of its bytes plus one pass over its pixels; the start of a picture
-// from a 1920 x 1080 file stays inside the 50 ms tick; transition ticks at
-// 3840 x 2160 stay under 5 ms.
+// from a 1920 x 1080 file stays inside the 50 ms tick; the start of one from
+// a 4000 x 3000 JPEG photo, decoded and scaled to 1440 x 1080, takes at most
+// 150 ms and half of ImageMagick's `convert -resize 1920x1080` of the same
+// file; transition ticks at 3840 x 2160 stay under 5 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -71,10 +74,19 @@ struct BenchFiles {
         WriteBmpFile(folder / "4k", 3840, 2160, 24);
         fs::create_directory(folder / "hd");
         WriteBmpFile(folder / "hd", 1920, 1080, 24);
+        fs::create_directory(folder / "photo");
+        photo = folder / "photo" / "4000x3000.jpg";
+        // A photo's detail everywhere, not a smooth ramp that costs the
+        // decoder little.
+        const std::string make = std::string(SORANE_IMAGEMAGICK) +
+                                 " -seed 1 -size 4000x3000 plasma:fractal -blur 0x1 " + "-quality 90 '" +
+                                 photo.string() + "'";
+        madePhoto = std::system(make.c_str()) == 0;
     }
     ~BenchFiles() { fs::remove_all(folder); }
 
-    fs::path folder, fullHd24, large8;
+    fs::path folder, fullHd24, large8, photo;
+    bool madePhoto = false;
 };
 
 BenchFiles* files;
@@ -121,13 +133,18 @@ std::string Directory(const char* name)
     return (files->folder / name).string() + "/";
 }
 
-// A picture's first tick: black screen, the search, the load, the first piece.
-void PictureStart(benchmark::State& state)
+// A picture's first tick: black screen, the search, the load (a photo's
+// decoding and scaling), the first piece.
+void PictureStart(benchmark::State& state, const char* folder)
 {
+    if (std::string(folder) == "photo" && !files->madePhoto) {
+        state.SkipWithError("ImageMagick made no photo");
+        return;
+    }
     HINSTANCE instance = plat::LoadModuleImage(kSoraneModule);
     {
         SceneScreen screen(1920, 1080, instance);
-        const std::string directory = Directory("hd");
+        const std::string directory = Directory(folder);
         for (auto _ : state) {
             pictureShowState.revealPhase = 0;
             PictureShowTick(HWND(), sceneContext.screenDc, sceneContext.bufferDc, 0, 0, 1920, 1080, directory.c_str(),
@@ -135,6 +152,17 @@ void PictureStart(benchmark::State& state)
         }
     }
     plat::FreeModuleImage(instance);
+}
+
+// The peer: ImageMagick reading the same photo and scaling it to fit the
+// same screen, its output thrown away.
+void ImageMagickResize(benchmark::State& state)
+{
+    const std::string command =
+        std::string(SORANE_IMAGEMAGICK) + " '" + files->photo.string() + "' -resize 1920x1080 null:";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("convert failed");
 }
 
 // Transition k's ticks on a 3840 x 2160 picture that fills the screen (no
@@ -174,7 +202,6 @@ void TransitionTick(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(PixelPass)->Args({1920, 1080})->Args({4000, 3000})->Unit(benchmark::kMillisecond);
-BENCHMARK(PictureStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(TransitionTick)->DenseRange(0, transitionCount - 1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
@@ -185,6 +212,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LoadBmpFile/1920x1080x24", LoadFile, &made.fullHd24)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PlainRead/4000x3000x8", PlainRead, &made.large8)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LoadBmpFile/4000x3000x8", LoadFile, &made.large8)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PictureStart/bmp-1920x1080", PictureStart, "hd")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PictureStart/jpeg-4000x3000", PictureStart, "photo")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ImageMagickResize/jpeg-4000x3000", ImageMagickResize)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

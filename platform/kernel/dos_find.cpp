@@ -69,6 +69,17 @@ void PackTime(std::time_t t, unsigned short& time, unsigned short& date) {
     date = (unsigned short)(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
 }
 
+// The name part may list several patterns, "*.png;*.jpg": one search finds
+// the names any of them matches, in one order.
+bool MatchesAny(std::string_view patterns, std::string_view name) {
+    for (std::size_t from = 0;;) {
+        const std::size_t end = std::min(patterns.find(';', from), patterns.size());
+        if (plat::kernel::MatchesWildcard(patterns.substr(from, end - from), name)) return true;
+        if (end == patterns.size()) return false;
+        from = end + 1;
+    }
+}
+
 // The entry as the program sees it, or nothing when it is not to be found.
 std::optional<Match> Examine(int dirFd, const char* hostName, std::string_view pattern, unsigned attributes) {
     auto name = plat::kernel::Utf8ToCp932(hostName);
@@ -76,7 +87,7 @@ std::optional<Match> Examine(int dirFd, const char* hostName, std::string_view p
     // else the file goes by its alias, which OpenFile maps back.
     const bool aliased = !name || name->size() >= sizeof find_t{}.name || plat::kernel::Cp932ToUtf8(*name) != hostName;
     if (aliased) name = plat::NameAlias(hostName);
-    if (!plat::kernel::MatchesWildcard(pattern, *name)) return {};
+    if (!MatchesAny(pattern, *name)) return {};
     const bool hidden = hostName[0] == '.';
     if (hidden && !(attributes & _A_HIDDEN)) return {};
     struct stat st {};

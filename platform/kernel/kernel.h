@@ -32,7 +32,9 @@ LONG _llseek(HFILE file, LONG offset, int origin);  // origin 0 start, 1 current
 HFILE _lclose(HFILE file);
 
 // The run-time library's directory search. Attribute 0 finds normal files
-// only; names are matched without regard to case and handed out in CP932. A
+// only; names are matched without regard to case and handed out in CP932; the
+// name part may list patterns separated by ';' ("*.png;*.jpg"), a name that
+// any of them matches is found once, all in one sorted order. A
 // file whose name CP932 cannot express is handed out under an alias
 // ("~1F2E3D4C.bmp") that OpenFile opens. Both return 0 on success. Matches
 // come sorted by the names handed out; names beginning with '.' are hidden.

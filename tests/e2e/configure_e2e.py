@@ -392,11 +392,13 @@ def shown_picture(display, path):
     """The screen's bounding box of what is not black (width, height, left, top, or None),
     and the RGB bytes inside it."""
     run(["import", "-window", "root", path], display)
-    box = run(["convert", path, "-format", "%@", "info:"], display).strip()
+    # A black border first, so that the box is of what is not black even when
+    # the picture reaches the screen's corners.
+    box = run(["convert", path, "-bordercolor", "black", "-border", "1", "-format", "%@", "info:"], display).strip()
     w, rest = box.split("x")
     h, x, y = rest.split("+")
-    w, h, x, y = int(w), int(h), int(x), int(y)
-    if w <= 1 and h <= 1 and (x, y) == (0, 0):  # ImageMagick's box of an all-black screen
+    w, h, x, y = int(w), int(h), int(x) - 1, int(y) - 1
+    if w <= 1 and h <= 1 and (x, y) == (-1, -1):  # ImageMagick's box of an all-black screen
         return None, b""
     raw = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
                          check=True, capture_output=True).stdout
@@ -452,6 +454,61 @@ def show_pictures(args, display, workdir):
         check(box and box[:2] == (200, 100) and raw == first, "the first picture was not held")
         wait_for_picture(display, workdir, "pictures-second", (160, 120), second, 20.0)
         unlock(saver, display, workdir, "tsuki", "pictures")
+    finally:
+        saver.kill()
+
+
+def photo_png(path, width, height):
+    """A photo-like PNG: a gradient with a few shapes over it, nowhere black."""
+    subprocess.run(["convert", "-size", f"{width}x{height}", "gradient:#3060c0-#e0b050",
+         "-fill", "#30c040", "-draw", f"circle {width // 3},{height // 3} {width // 2},{height // 2}",
+         "-fill", "#d02030", "-draw", f"rectangle {width * 3 // 5},{height * 3 // 5} {width * 9 // 10},{height * 7 // 8}",
+         "-fill", "#f0f0f0", "-draw", f"polygon {width // 8},{height * 9 // 10} {width // 3},{height * 2 // 3} "
+                                      f"{width // 2},{height * 19 // 20}", path], check=True)
+
+
+def mean_difference(a, b):
+    return sum(abs(x - y) for x, y in zip(a, b)) / len(a) if a and len(a) == len(b) else 255
+
+
+def show_a_photo(args, display, workdir):
+    """A folder holding only a 1600 x 1200 PNG photo is accepted in /c; the saver then shows
+    it whole, scaled to fit the screen, its colours those of ImageMagick's own scaling."""
+    folder = os.path.join(workdir, "photos")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    photo = os.path.join(folder, "photo.png")
+    photo_png(photo, 1600, 1200)
+    fitted = (SCREEN_W, SCREEN_W * 1200 // 1600)
+    expected = subprocess.run(["convert", photo, "-resize", f"{fitted[0]}x{fitted[1]}!", "-depth", "8", "rgb:-"],
+                              check=True, capture_output=True).stdout
+
+    config = Program(args.program, ["/c"], display, workdir, "photo-choose")
+    try:
+        config.window(SETTINGS)
+        config.key("alt+d", "End", *["BackSpace"] * (len(folder) + 8))  # the field held the pictures' folder
+        config.type(folder)
+        config.key("Return")
+        check(config.finish() == 1, "/c did not end with 1: the folder of a photo was refused")
+    finally:
+        config.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ")) == folder + "\\", f"stored {values}")
+
+    saver = save_screen(args, display, workdir, "photo")
+    try:
+        end, i, seen = time.monotonic() + 12.0, 0, None
+        while time.monotonic() < end:
+            box, raw = shown_picture(display, os.path.join(workdir, f"photo-{i}.png"))
+            i += 1
+            if box and box[:2] == fitted:
+                seen = mean_difference(raw, expected)
+                if seen <= 1.0:
+                    break
+            time.sleep(0.3)
+        check(seen is not None and seen <= 1.0,
+              f"the photo was not shown whole at {fitted[0]}x{fitted[1]} (last box {box}, mean difference {seen})")
+        unlock(saver, display, workdir, "tsuki", "photo")
     finally:
         saver.kill()
 
@@ -556,7 +613,8 @@ def main():
     cases = [("choose the fireworks", choose_fireworks), ("set a password", set_password),
              ("change the password", change_password), ("cancel changes nothing", cancel),
              ("nothing stored on a full disk", full_disk), ("choose the balloons", choose_balloons),
-             ("show my pictures", show_pictures), ("balloon settings", balloon_dialog)]
+             ("show my pictures", show_pictures), ("show a photo", show_a_photo),
+             ("balloon settings", balloon_dialog)]
     return run_suite(cases, args, "sorane-configure-", SCREEN_W, SCREEN_H, stop_at_failure=True, keep=True)
 
 if __name__ == "__main__":

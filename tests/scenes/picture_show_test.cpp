@@ -12,6 +12,7 @@
 #include "platform/kernel/file_reads.h"
 #include "platform/kernel/objects.h"
 #include "scene_test.h"
+#include "tests/platform/picture/photo_files.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST_F(PictureShowTest, FilesComeInTurn)
     EXPECT_EQ(NextPicture(), "1:33") << "the index passed the count";
     folder.remove("THREE.BMP");
     EXPECT_EQ(NextPicture(), "0:400");
-    EXPECT_EQ(std::string(show.picturePath), folder.directory() + "*.bmp");
+    EXPECT_EQ(std::string(show.picturePath), folder.directory() + "*.bmp;*.png;*.jpg;*.jpeg");
 }
 
 // A name the code page cannot write still has its turn, in sorted order.
@@ -273,15 +274,50 @@ TEST_F(PictureShowTest, DirectoriesThatGiveNoPictureShowTheBird)
         EXPECT_EQ(info.bmWidth, 400);
     }
     // Room for the pattern but not for the file's name: no overflow, the bird.
-    std::string nearly = folder.directory() + std::string(240 - folder.directory().size(), 'n') + "/";
+    std::string nearly = folder.directory() + std::string(220 - folder.directory().size(), 'n') + "/";
     std::filesystem::create_directories(nearly);
-    folder.write(nearly.substr(folder.directory().size()) + std::string(20, 'p') + ".bmp", Rgb24File(11, 5, Stripes));
+    folder.write(nearly.substr(folder.directory().size()) + std::string(40, 'p') + ".bmp", Rgb24File(11, 5, Stripes));
     show.revealPhase = 0;
     Tick(nearly);
     EXPECT_EQ(show.pictureIndex, 1);
     BITMAP info{};
     GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 400);
+}
+
+// Bitmap files, PNG and JPEG photos in one sorted order, whatever the case of
+// their names, each kind told by its bytes: a photo larger than the screen is
+// scaled to fit and shown whole, a bitmap file larger than it is cut; a
+// broken photo shows the bird and keeps its turn.
+TEST_F(PictureShowTest, PhotosTakeTheirTurnsBesideBitmapFilesAndShowWhole)
+{
+    folder.write("a.bmp", Rgb24File(700, 500, Stripes));
+    folder.write("B.PNG", EncodeWithImageMagick(SmoothPhoto(800, 400), "PNG24:"));
+    folder.write("c.jpeg", EncodeWithImageMagick(SmoothPhoto(300, 200), "jpg:"));
+    std::vector<unsigned char> cut = EncodeWithImageMagick(SmoothPhoto(300, 200), "jpg:");
+    cut.resize(cut.size() / 2);
+    folder.write("d.Jpg", cut);
+    folder.write("e.png", Rgb24File(20, 10, Stripes));  // a bitmap file, whatever its name
+    folder.write("f.gif", EncodeWithImageMagick(SmoothPhoto(30, 20), "PNG24:"));
+    const struct {
+        const char* shown;
+        int width, height;
+    } turns[] = {
+        {"1:640", 640, 320}, {"2:700", screenWidth, screenHeight},
+        {"3:300", 300, 200}, {"4:400", 400, 200},
+        {"5:20", 20, 10},    {"1:640", 640, 320},
+    };  // sorted by their bytes: "B.PNG" first
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.shown);
+        srand(7);
+        EXPECT_EQ(NextPicture(), turn.shown);
+        for (int ticks = 0; show.revealPhase != holdTicks && ticks < 1000; ++ticks)
+            Tick(folder.directory());
+        EXPECT_EQ(show.pictureWidth, turn.width);
+        EXPECT_EQ(show.pictureHeight, turn.height);
+        EXPECT_TRUE(ShowsWhole(sceneContext.pictureSlots[0], turn.width, turn.height));
+    }
+    EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
 }
 
 TEST_F(PictureShowTest, PicturePathAtStaysOnTheLastMatch)

@@ -420,7 +420,7 @@ TEST_F(ConfigDialogTest, ASwitchStoredAs2CanBeSwitchedOff)
     EXPECT_EQ(SettingsLines()[0], Line("PWProtected", "0"));
 }
 
-TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPictures)
+TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPicturesAndPhotos)
 {
     MakeDirectory(u8"pics");
     MakeFile(u8"pics/Photo.BMP");
@@ -431,6 +431,13 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
     MakeFile(u8"ソ/a.bmp");
     MakeDirectory(u8"表");
     MakeFile(u8"表1.bmp");
+    for (const char* photo : {"png/Photo.PNG", "jpg/photo.jpg", "jpeg/photo.JPEG"}) {
+        MakeDirectory(std::string(photo).substr(0, std::string(photo).find('/')));
+        MakeFile(photo);
+    }
+    MakeDirectory(u8"others");
+    for (const char* other : {"others/a.gif", "others/a.jpe", "others/a.png.txt", "others/a.tiff"})
+        MakeFile(other);
     const std::string deep = "\\windows\\" + std::string(120, 'd') + "\\";
     const std::string full = deep + std::string(125, 'e');  // 255 bytes
     const std::string shorter = deep + std::string(124, 'e');
@@ -467,6 +474,14 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
          -1,
          "\\windows\\empty\\",
          {none("\\windows\\empty\\")}},
+        {"only a PNG photo", "\\windows\\png", 0, "\\windows\\png\\", {}},
+        {"only a .jpg photo", "\\windows\\jpg", 0, "\\windows\\jpg\\", {}},
+        {"only a .jpeg photo", "\\windows\\jpeg", 0, "\\windows\\jpeg\\", {}},
+        {"only pictures the show does not take",
+         "\\windows\\others",
+         -1,
+         "\\windows\\others\\",
+         {none("\\windows\\others\\")}},
         {"no such directory", "\\windows\\nowhere", -1, "\\windows\\nowhere\\", {none("\\windows\\nowhere\\")}},
         {"ending in ソ, whose second byte is a backslash", "\\windows\\ソ", 0, "\\windows\\ソ\\", {}},
         {"ending in 表: the pictures beside it do not count",

@@ -72,7 +72,7 @@ std::string Usage()
            shortNames +
            "or a scene's name as the settings list it\n"
            "  N: the balloons' speed, 1 slow, 2 normal, 3 fast\n"
-           "  DIR: the folder of .bmp files the picture show shows\n";
+           "  DIR: the folder of pictures the picture show shows (.bmp, .png, .jpg, .jpeg)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)

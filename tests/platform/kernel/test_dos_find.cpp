@@ -69,6 +69,12 @@ TEST_F(DosFind, MatchesWithoutCaseInNameOrder) {
         {"\\windows\\*", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "x.bmp.txt", "~", "~", "~", "ソ.bmp"}},
         {"\\windows\\b*p", _A_NORMAL, {"b.bmp"}},
         {"\\windows\\*.bmp*", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "x.bmp.txt", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\d.*;*.BMP", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\*.bmp;b*;;*.txt",
+         _A_NORMAL,
+         {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "x.bmp.txt", "~", "~", "~",
+          "ソ.bmp"}},  // b.bmp matched twice, found once
+        {"\\windows\\*.gif;*.png", _A_NORMAL, {}},
         {"\\windows\\*.bmp", _A_HIDDEN, {".hidden.bmp", "A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "ソ.bmp"}},
         {"\\windows\\*.bmp", _A_SUBDIR, {"A.BMP", "b.bmp", "c.Bmp", "sub.bmp", "~", "~", "~", "ソ.bmp"}},
     };
