@@ -2,27 +2,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/test_folder.h"
+
 namespace art_test {
 
 class TempFolder {
 public:
-    TempFolder() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        // The process id keeps two runs of the same test (two build trees) apart.
-        path_ = std::filesystem::path(testing::TempDir()) / ("sorane_art_" + name + "_" + std::to_string(getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
+    TempFolder() : path_(test_support::FreshTestFolder("sorane_art_")) {}
     ~TempFolder() { std::filesystem::remove_all(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
+
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -61,18 +61,8 @@ std::vector<unsigned char> Rgb24File(int width, int height, std::uint32_t (*colo
     return BmpFileBytes(spec);
 }
 
-PictureFolder::PictureFolder()
+PictureFolder::PictureFolder() : path_(test_support::FreshTestFolder("sorane_pictures_"))
 {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-    for (char& c : name) {
-        if (c == '/')
-            c = '_';
-    }
-    // The process id keeps two runs of the same test (two build trees) apart.
-    path_ = std::filesystem::path(testing::TempDir()) / ("sorane_pictures_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
 }
 
 PictureFolder::~PictureFolder()
