@@ -283,7 +283,11 @@ def intruder_shut_out(args, display, workdir):
     try:
         intruder = Intruder(args.probe, display, workdir, "intruder")
         intruder.take_focus("focus taken")
-        check(saver.shot().count(Intruder.COLOUR) == 0, "the intruder's window shows over the saver")
+        # On top again, the saver repaints what the intruder covered with its next frame.
+        started = time.monotonic()
+        while saver.shot().count(Intruder.COLOUR) != 0:
+            check(time.monotonic() - started < 0.5, "the intruder's window shows over the saver")
+            time.sleep(0.02)
         saver.still_running(0.3, "when another client took the focus")
         intruder.take_focus("focus taken again")
         saver.key("Escape")
