@@ -44,7 +44,7 @@ protected:
         return bitmap;
     }
 
-    HBITMAP Load(const BmpFileSpec& spec) { return Load(folder.write("a.bmp", BmpFileBytes(spec))); }
+    HBITMAP Load(const BmpFileLayout& layout) { return Load(folder.write("a.bmp", BmpFileBytes(layout))); }
 
     // The bitmap's pixels, top row first, as 0x00RRGGBB; deletes it.
     std::vector<std::uint32_t> PixelsOf(HBITMAP bitmap, int* width = nullptr, int* height = nullptr)
@@ -86,87 +86,87 @@ TEST_F(BmpLoaderTest, MissingColourCountsTakeTheWholeTable)
     };
     for (Case c : {Case{1, 0x40}, Case{4, 0x0F}, Case{8, 0}}) {
         SCOPED_TRACE(c.bits);
-        BmpFileSpec spec;
-        spec.width = 2;
-        spec.height = 1;
-        spec.bitCount = c.bits;
+        BmpFileLayout layout;
+        layout.width = 2;
+        layout.height = 1;
+        layout.bitCount = c.bits;
         const std::size_t entries = std::size_t(1) << c.bits;
         for (std::size_t i = 0; i < entries; ++i)
-            spec.table.push_back(i + 1 == entries ? 0xFF8040 : 0x010203 * std::uint32_t(i % 80));
-        spec.bits =
+            layout.table.push_back(i + 1 == entries ? 0xFF8040 : 0x010203 * std::uint32_t(i % 80));
+        layout.bits =
             c.bits == 8 ? std::vector<unsigned char>{0, 255, 0, 0} : std::vector<unsigned char>{c.pixels, 0, 0, 0};
-        EXPECT_EQ(PixelsOf(Load(spec)), (Pixels{0, spec.table.back()}));
+        EXPECT_EQ(PixelsOf(Load(layout)), (Pixels{0, layout.table.back()}));
     }
     // 24 bits: no table, the pixels straight after the header.
-    BmpFileSpec spec;
-    spec.width = 1;
-    spec.height = 1;
-    spec.bits = {0x30, 0x20, 0x10, 0};
-    EXPECT_EQ(PixelsOf(Load(spec)), (Pixels{0x102030}));
+    BmpFileLayout layout;
+    layout.width = 1;
+    layout.height = 1;
+    layout.bits = {0x30, 0x20, 0x10, 0};
+    EXPECT_EQ(PixelsOf(Load(layout)), (Pixels{0x102030}));
 }
 
 TEST_F(BmpLoaderTest, AMissingImageSizeIsThePaddedLines)
 {
-    BmpFileSpec spec;
-    spec.width = 3;
-    spec.height = 2;
+    BmpFileLayout layout;
+    layout.width = 3;
+    layout.height = 2;
     for (int i = 0; i < 24; ++i)
-        spec.bits.push_back((unsigned char)(i + 1));
+        layout.bits.push_back((unsigned char)(i + 1));
     int width, height;
-    Pixels pixels = PixelsOf(Load(spec), &width, &height);
+    Pixels pixels = PixelsOf(Load(layout), &width, &height);
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
     // The top line is the file's second: bytes 12 to 20, blue first.
     EXPECT_EQ(pixels, (Pixels{0x0F0E0D, 0x121110, 0x151413, 0x030201, 0x060504, 0x090807}));
-    spec.bits.pop_back();  // the last padding byte missing
-    EXPECT_FALSE(Load(spec));
+    layout.bits.pop_back();  // the last padding byte missing
+    EXPECT_FALSE(Load(layout));
 }
 
 TEST_F(BmpLoaderTest, TheBitsOffsetIsFollowedOverAGap)
 {
-    BmpFileSpec spec;
-    spec.width = 1;
-    spec.height = 1;
-    spec.bitCount = 8;
-    spec.coloursUsed = 2;
-    spec.table = {0x000000, 0x33CC99};
-    spec.gap = {0, 0, 0, 0, 0, 0, 0, 0};
-    spec.bitsOffset = 14 + 40 + 8 + 8;
-    spec.bits = {1, 0, 0, 0};
-    EXPECT_EQ(PixelsOf(Load(spec)), (Pixels{0x33CC99}));
+    BmpFileLayout layout;
+    layout.width = 1;
+    layout.height = 1;
+    layout.bitCount = 8;
+    layout.coloursUsed = 2;
+    layout.table = {0x000000, 0x33CC99};
+    layout.gap = {0, 0, 0, 0, 0, 0, 0, 0};
+    layout.bitsOffset = 14 + 40 + 8 + 8;
+    layout.bits = {1, 0, 0, 0};
+    EXPECT_EQ(PixelsOf(Load(layout)), (Pixels{0x33CC99}));
 }
 
 // Two lines of 4 pixels at 8 bits in 8 bytes, as many as uncompressed: a run
 // of colour 1, end of line, a run of colour 2, end of picture.
-BmpFileSpec Rle8()
+BmpFileLayout Rle8()
 {
-    BmpFileSpec spec;
-    spec.bitCount = 8;
-    spec.compression = BI_RLE8;
-    spec.coloursUsed = 3;
-    spec.table = {0, 0xFF0000, 0x0000FF};
-    spec.bits = {4, 1, 0, 0, 4, 2, 0, 1};
-    return spec;
+    BmpFileLayout layout;
+    layout.bitCount = 8;
+    layout.compression = BI_RLE8;
+    layout.coloursUsed = 3;
+    layout.table = {0, 0xFF0000, 0x0000FF};
+    layout.bits = {4, 1, 0, 0, 4, 2, 0, 1};
+    return layout;
 }
 
 TEST_F(BmpLoaderTest, RunLengthFilesNeedTheirSizeOrTheUncompressedOne)
 {
-    BmpFileSpec spec = Rle8();
-    spec.sizeImage = std::uint32_t(spec.bits.size());
+    BmpFileLayout layout = Rle8();
+    layout.sizeImage = std::uint32_t(layout.bits.size());
     const Pixels expected{0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000};
-    EXPECT_EQ(PixelsOf(Load(spec)), expected);
+    EXPECT_EQ(PixelsOf(Load(layout)), expected);
     // Without the size the uncompressed 8 bytes are read: all there, then only 6.
-    spec.sizeImage = 0;
-    EXPECT_EQ(PixelsOf(Load(spec)), expected);
-    spec.bits.resize(6);
-    EXPECT_FALSE(Load(spec));
+    layout.sizeImage = 0;
+    EXPECT_EQ(PixelsOf(Load(layout)), expected);
+    layout.bits.resize(6);
+    EXPECT_FALSE(Load(layout));
 }
 
 TEST_F(BmpLoaderTest, RefusesWhatIsNotABitmapFileAfterItsFileHeader)
 {
-    BmpFileSpec spec;
-    spec.bits.resize(24);
-    std::vector<unsigned char> bytes = BmpFileBytes(spec);
+    BmpFileLayout layout;
+    layout.bits.resize(24);
+    std::vector<unsigned char> bytes = BmpFileBytes(layout);
     bytes[0] = 'M';
     bytes[1] = 'B';
     plat::RecordFileReads(true);
@@ -180,17 +180,17 @@ TEST_F(BmpLoaderTest, RefusesWhatIsNotABitmapFileAfterItsFileHeader)
 // 32 KB: nine whole ones and 12288 bytes.
 TEST_F(BmpLoaderTest, ReadsLargePixelBlocksInPieces)
 {
-    BmpFileSpec spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.bitCount = 8;
+    BmpFileLayout layout;
+    layout.width = 640;
+    layout.height = 480;
+    layout.bitCount = 8;
     for (int i = 0; i < 256; ++i)
-        spec.table.push_back(std::uint32_t(i) * 0x010101);
+        layout.table.push_back(std::uint32_t(i) * 0x010101);
     for (int line = 0; line < 480; ++line)
         for (int x = 0; x < 640; ++x)
-            spec.bits.push_back((unsigned char)(x ^ line));
+            layout.bits.push_back((unsigned char)(x ^ line));
     plat::RecordFileReads(true);
-    Pixels pixels = PixelsOf(Load(spec));
+    Pixels pixels = PixelsOf(Load(layout));
     std::vector<UINT> reads = plat::RecordedFileReads();
     ASSERT_GE(reads.size(), 10u);
     std::vector<UINT> pieces(9, 32768);
@@ -215,46 +215,46 @@ TEST_F(BmpLoaderTest, ReadsLargePixelBlocksInPieces)
 TEST_F(BmpLoaderTest, LyingHeadersAreLoadedSafelyOrRefused)
 {
     auto base = [] {
-        BmpFileSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.bitCount = 8;
-        spec.coloursUsed = 2;
-        spec.table = {0x112233, 0x445566};
-        spec.bitsOffset = 14 + 40 + 8;  // as the writers of today's files give it
-        spec.bits = {1, 0, 0, 0, 0, 1, 0, 0};
-        return spec;
+        BmpFileLayout layout;
+        layout.width = 2;
+        layout.height = 2;
+        layout.bitCount = 8;
+        layout.coloursUsed = 2;
+        layout.table = {0x112233, 0x445566};
+        layout.bitsOffset = 14 + 40 + 8;  // as the writers of today's files give it
+        layout.bits = {1, 0, 0, 0, 0, 1, 0, 0};
+        return layout;
     };
     const struct {
         const char* lie;
-        void (*tell)(BmpFileSpec&);
+        void (*tell)(BmpFileLayout&);
         bool loads;
     } cases[] = {
-        {"the truth", [](BmpFileSpec&) {}, true},
-        {"more colours than the depth", [](BmpFileSpec& s) { s.coloursUsed = 300; }, true},
-        {"colours used in the high bits", [](BmpFileSpec& s) { s.coloursUsed = 0x10002; }, true},
-        {"more colours than the file holds", [](BmpFileSpec& s) { s.coloursUsed = 0xFFFF; }, true},
-        {"an image size smaller than the lines", [](BmpFileSpec& s) { s.sizeImage = 3; }, true},
-        {"an image size larger than the file", [](BmpFileSpec& s) { s.sizeImage = 0x7FFFFFFF; }, true},
-        {"width 0", [](BmpFileSpec& s) { s.width = 0; }, false},
-        {"height 0", [](BmpFileSpec& s) { s.height = 0; }, false},
-        {"width 16385", [](BmpFileSpec& s) { s.width = 16385; }, false},
-        {"height -16385", [](BmpFileSpec& s) { s.height = -16385; }, false},
-        {"the lowest height", [](BmpFileSpec& s) { s.height = std::int32_t(0x80000000u); }, false},
-        {"more lines than the file holds", [](BmpFileSpec& s) { s.height = 16384; }, false},
-        {"bits beyond the file's end", [](BmpFileSpec& s) { s.bitsOffset = 0xFFFFFFF0; }, false},
-        {"3 bits per pixel", [](BmpFileSpec& s) { s.bitCount = 3; }, false},
-        {"compression the transfer does not know", [](BmpFileSpec& s) { s.compression = 4; }, false},
-        {"run-length with a broken stream", [](BmpFileSpec& s) { s.compression = BI_RLE8; }, true},
-        {"the core header's size", [](BmpFileSpec& s) { s.headerSize = 12; }, false},
-        {"a header of 39 bytes", [](BmpFileSpec& s) { s.headerSize = 39; }, false},
-        {"a header of 2000 bytes", [](BmpFileSpec& s) { s.headerSize = 2000; }, false},
+        {"the truth", [](BmpFileLayout&) {}, true},
+        {"more colours than the depth", [](BmpFileLayout& s) { s.coloursUsed = 300; }, true},
+        {"colours used in the high bits", [](BmpFileLayout& s) { s.coloursUsed = 0x10002; }, true},
+        {"more colours than the file holds", [](BmpFileLayout& s) { s.coloursUsed = 0xFFFF; }, true},
+        {"an image size smaller than the lines", [](BmpFileLayout& s) { s.sizeImage = 3; }, true},
+        {"an image size larger than the file", [](BmpFileLayout& s) { s.sizeImage = 0x7FFFFFFF; }, true},
+        {"width 0", [](BmpFileLayout& s) { s.width = 0; }, false},
+        {"height 0", [](BmpFileLayout& s) { s.height = 0; }, false},
+        {"width 16385", [](BmpFileLayout& s) { s.width = 16385; }, false},
+        {"height -16385", [](BmpFileLayout& s) { s.height = -16385; }, false},
+        {"the lowest height", [](BmpFileLayout& s) { s.height = std::int32_t(0x80000000u); }, false},
+        {"more lines than the file holds", [](BmpFileLayout& s) { s.height = 16384; }, false},
+        {"bits beyond the file's end", [](BmpFileLayout& s) { s.bitsOffset = 0xFFFFFFF0; }, false},
+        {"3 bits per pixel", [](BmpFileLayout& s) { s.bitCount = 3; }, false},
+        {"compression the transfer does not know", [](BmpFileLayout& s) { s.compression = 4; }, false},
+        {"run-length with a broken stream", [](BmpFileLayout& s) { s.compression = BI_RLE8; }, true},
+        {"the core header's size", [](BmpFileLayout& s) { s.headerSize = 12; }, false},
+        {"a header of 39 bytes", [](BmpFileLayout& s) { s.headerSize = 39; }, false},
+        {"a header of 2000 bytes", [](BmpFileLayout& s) { s.headerSize = 2000; }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lie);
-        BmpFileSpec spec = base();
-        c.tell(spec);
-        HBITMAP bitmap = Load(spec);
+        BmpFileLayout layout = base();
+        c.tell(layout);
+        HBITMAP bitmap = Load(layout);
         EXPECT_EQ(bool(bitmap), c.loads);
         if (bitmap)
             DeleteObject(bitmap);
@@ -264,14 +264,14 @@ TEST_F(BmpLoaderTest, LyingHeadersAreLoadedSafelyOrRefused)
 TEST_F(BmpLoaderTest, TopDownBitFieldsAndLongHeaders)
 {
     // 32 bits with a 124-byte header holding its masks, top-down.
-    BmpFileSpec spec;
-    spec.width = 2;
-    spec.height = -2;
-    spec.bitCount = 32;
-    spec.compression = BI_BITFIELDS;
-    spec.headerSize = 124;
-    spec.bits = {0x11, 0x22, 0x33, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
-    std::vector<unsigned char> bytes = BmpFileBytes(spec);
+    BmpFileLayout layout;
+    layout.width = 2;
+    layout.height = -2;
+    layout.bitCount = 32;
+    layout.compression = BI_BITFIELDS;
+    layout.headerSize = 124;
+    layout.bits = {0x11, 0x22, 0x33, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+    std::vector<unsigned char> bytes = BmpFileBytes(layout);
     // Masks at header offset 40: red in the low byte, blue in the third.
     const std::uint32_t masks[] = {0x0000FF, 0x00FF00, 0xFF0000};
     for (int i = 0; i < 3; ++i)
@@ -280,7 +280,7 @@ TEST_F(BmpLoaderTest, TopDownBitFieldsAndLongHeaders)
     EXPECT_EQ(PixelsOf(Load(folder.write("a.bmp", bytes))), (Pixels{0x112233, 0, 0, 0xFFFFFF}));
 
     // 16 bits, 5-6-5, the masks after a 40-byte header.
-    BmpFileSpec rgb565;
+    BmpFileLayout rgb565;
     rgb565.width = 1;
     rgb565.height = 1;
     rgb565.bitCount = 16;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A bitmap file as its fields give it; bits offset 0 means right after the table.
-struct BmpFileSpec {
+struct BmpFileLayout {
     std::int32_t width = 4;
     std::int32_t height = 2;
     std::uint16_t bitCount = 24;
@@ -23,7 +23,7 @@ struct BmpFileSpec {
     std::vector<unsigned char> bits;
 };
 
-std::vector<unsigned char> BmpFileBytes(const BmpFileSpec& spec);
+std::vector<unsigned char> BmpFileBytes(const BmpFileLayout& layout);
 
 // A 24-bit bottom-up file whose pixel (x, y) is colour(x, y), 0x00RRGGBB.
 std::vector<unsigned char> Rgb24File(int width, int height, std::uint32_t (*colour)(int x, int y));
