@@ -2,13 +2,10 @@
 // allocates outlives it, and a bitmap it returns has the header's size.
 //
 // Input: the whole file, written to a temporary file that the loader opens.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "fuzz/check.h"
+#include "fuzz/input_file.h"
 #include "platform/kernel/objects.h"
 #include "scenes/bmp_loader.h"
 
@@ -21,36 +18,14 @@ std::int32_t Int32At(const std::uint8_t* p) {
                         (std::uint32_t(p[3]) << 24));
 }
 
-// Plain arrays: the clean-up at exit runs after static strings are gone.
-char folder[] = "/tmp/sorane-fuzz-bmp-XXXXXX";
-char filePath[sizeof folder + 16];
-
-void RemoveFile() {
-    std::remove(filePath);
-    rmdir(folder);
-}
-
-const char* FilePath() {
-    if (!filePath[0]) {
-        Check(mkdtemp(folder) != nullptr, "a temporary folder can be made");
-        std::snprintf(filePath, sizeof filePath, "%s/picture.bmp", folder);
-        std::atexit(RemoveFile);
-    }
-    return filePath;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(FilePath(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    } else {
-        return 0;
-    }
+    const char* path = fuzz::WriteInputFile("picture.bmp", data, size);
+    if (!path) return 0;
     HDC dc = CreateCompatibleDC({});
     const plat::ObjectCounts before = plat::LiveObjects();
-    HBITMAP bitmap = LoadBmpFile(dc, FilePath());
+    HBITMAP bitmap = LoadBmpFile(dc, path);
     plat::ObjectCounts after = plat::LiveObjects();
     if (bitmap) --after.live[std::size_t(plat::ObjectKind::Bitmap)];
     Check(after == before, "the loader leaves only the bitmap behind");

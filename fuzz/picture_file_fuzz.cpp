@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "fuzz/check.h"
+#include "fuzz/input_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/objects.h"
 #include "platform/picture/picture.h"
@@ -19,36 +18,14 @@ using fuzz::Check;
 
 constexpr int kBoxWidth = 320, kBoxHeight = 200;
 
-// Plain arrays: the clean-up at exit runs after static strings are gone.
-char folder[] = "/tmp/sorane-fuzz-picture-XXXXXX";
-char filePath[sizeof folder + 16];
-
-void RemoveFile() {
-    std::remove(filePath);
-    rmdir(folder);
-}
-
-const char* FilePath() {
-    if (!filePath[0]) {
-        Check(mkdtemp(folder) != nullptr, "a temporary folder can be made");
-        std::snprintf(filePath, sizeof filePath, "%s/photo", folder);
-        std::atexit(RemoveFile);
-    }
-    return filePath;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (std::FILE* file = std::fopen(FilePath(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    } else {
-        return 0;
-    }
+    const char* path = fuzz::WriteInputFile("photo", data, size);
+    if (!path) return 0;
     HDC dc = CreateCompatibleDC({});
     const plat::ObjectCounts before = plat::LiveObjects();
-    HBITMAP bitmap = LoadPictureFile(dc, FilePath(), kBoxWidth, kBoxHeight);
+    HBITMAP bitmap = LoadPictureFile(dc, path, kBoxWidth, kBoxHeight);
     plat::ObjectCounts after = plat::LiveObjects();
     if (bitmap) --after.live[std::size_t(plat::ObjectKind::Bitmap)];
     Check(after == before, "the reader leaves only the bitmap behind");
