@@ -28,32 +28,20 @@ COLORREF SlotColour(int slot)
 }
 
 // The scene's pictures as a module of their own; slot 0's may be left out.
-class BalloonModule {
-public:
-    explicit BalloonModule(bool withSlot0)
-    {
-        const SceneCatalogueRow* scene = FindScene(Balloons);
-        pictures_.reserve(pictureSlotCount);
-        for (int slot = withSlot0 ? 0 : 1; slot < pictureSlotCount; ++slot) {
-            pictures_.push_back(
-                FourBitDib(pictureWidth[slot], pictureHeight[slot], [slot](int, int) { return slot + 1; }));
-            entries_.push_back(
-                {nullptr, 2, scene->pictures[slot], 0, pictures_.back().data(), pictures_.back().size()});
-        }
-        image_ = {"SORANE", "balloon pictures", entries_};
-        instance_ = plat::LoadModuleImage(image_);
+std::vector<PictureModule::Picture> BalloonPictures(bool withSlot0)
+{
+    const SceneCatalogueRow* scene = FindScene(Balloons);
+    std::vector<PictureModule::Picture> pictures;
+    for (int slot = withSlot0 ? 0 : 1; slot < pictureSlotCount; ++slot) {
+        pictures.emplace_back(scene->pictures[slot], FourBitDib(pictureWidth[slot], pictureHeight[slot],
+                                                                [slot](int, int) { return slot + 1; }));
     }
-    ~BalloonModule() { plat::FreeModuleImage(instance_); }
-    BalloonModule(const BalloonModule&) = delete;
-    BalloonModule& operator=(const BalloonModule&) = delete;
+    return pictures;
+}
 
-    HINSTANCE instance() const { return instance_; }
-
-private:
-    std::vector<std::vector<unsigned char>> pictures_;
-    std::vector<plat::ResourceEntry> entries_;
-    plat::ModuleImage image_{};
-    HINSTANCE instance_;
+class BalloonModule : public PictureModule {
+public:
+    explicit BalloonModule(bool withSlot0) : PictureModule("balloon pictures", BalloonPictures(withSlot0)) {}
 };
 
 std::vector<unsigned char> popSound = WaveImage(50, 0x80);

@@ -32,26 +32,25 @@ std::vector<unsigned char> UrchinPicture()
 
 }  // namespace
 
-CrabModule::CrabModule(CrabPictureSet pictures)
+namespace {
+
+// The pictures asked for, in slot order.
+std::vector<PictureModule::Picture> CrabPictures(CrabPictureSet pictures)
 {
-    pictures_.reserve(3);
-    auto add = [this](const char* name, std::vector<unsigned char> dib) {
-        pictures_.push_back(std::move(dib));
-        entries_.push_back({nullptr, 2, name, 0, pictures_.back().data(), pictures_.back().size()});
-    };
+    std::vector<PictureModule::Picture> chosen;
     if (pictures.formationA)
-        add(formationPictureA, FormationPicture(PoseA));
+        chosen.emplace_back(formationPictureA, FormationPicture(PoseA));
     if (pictures.formationB)
-        add(formationPictureB, FormationPicture(PoseB));
+        chosen.emplace_back(formationPictureB, FormationPicture(PoseB));
     if (pictures.urchin)
-        add(urchinPicture, UrchinPicture());
-    image_ = {"SORANE", "crab battle pictures", entries_};
-    instance_ = plat::LoadModuleImage(image_);
+        chosen.emplace_back(urchinPicture, UrchinPicture());
+    return chosen;
 }
 
-CrabModule::~CrabModule()
+}  // namespace
+
+CrabModule::CrabModule(CrabPictureSet pictures) : PictureModule("crab battle pictures", CrabPictures(pictures))
 {
-    plat::FreeModuleImage(instance_);
 }
 
 COLORREF CellColour(int cell)

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/kernel/module.h"
 #include "platform/win16.h"
+#include "scene_screen.h"
 
 enum Pose { PoseA, PoseB };
 
@@ -17,20 +17,9 @@ struct CrabPictureSet {
     bool urchin = true;
 };
 
-class CrabModule {
+class CrabModule : public PictureModule {
 public:
     explicit CrabModule(CrabPictureSet pictures = {});
-    ~CrabModule();
-    CrabModule(const CrabModule&) = delete;
-    CrabModule& operator=(const CrabModule&) = delete;
-
-    HINSTANCE instance() const { return instance_; }
-
-private:
-    std::vector<std::vector<unsigned char>> pictures_;
-    std::vector<plat::ResourceEntry> entries_;
-    plat::ModuleImage image_{};
-    HINSTANCE instance_;
 };
 
 COLORREF CellColour(int cell);

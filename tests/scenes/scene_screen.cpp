@@ -132,6 +132,19 @@ std::vector<unsigned char> FourBitDib(int width, int height, const std::function
     return dib;
 }
 
+PictureModule::PictureModule(const char* description, std::vector<Picture> pictures) : pictures_(std::move(pictures))
+{
+    for (const Picture& picture : pictures_)
+        entries_.push_back({nullptr, 2, picture.first, 0, picture.second.data(), picture.second.size()});
+    image_ = {"SORANE", description, entries_};
+    instance_ = plat::LoadModuleImage(image_);
+}
+
+PictureModule::~PictureModule()
+{
+    plat::FreeModuleImage(instance_);
+}
+
 std::vector<unsigned char> WaveImage(int samples, unsigned char fill)
 {
     std::vector<unsigned char> wave;

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "host/scene_context.h"
+#include "platform/kernel/module.h"
 
 // Fills sceneContext as the scene host would: a screen-sized memory context as
 // the screen, the back buffer and the sprite context. Also zeroes the scenes'
@@ -64,6 +66,24 @@ unsigned SeedWhere(const std::function<bool(ClassicRand&)>& wanted);
 std::vector<unsigned char> FourBitDib(int width, int height, const std::function<int(int, int)>& pixel);
 // The colour that entry `index` of FourBitDib's colour table shows as.
 COLORREF DibColour(int index);
+
+// Pictures by resource name as a module of their own, for a scene's slots.
+class PictureModule {
+public:
+    using Picture = std::pair<const char*, std::vector<unsigned char>>;
+    PictureModule(const char* description, std::vector<Picture> pictures);
+    ~PictureModule();
+    PictureModule(const PictureModule&) = delete;
+    PictureModule& operator=(const PictureModule&) = delete;
+
+    HINSTANCE instance() const { return instance_; }
+
+private:
+    std::vector<Picture> pictures_;
+    std::vector<plat::ResourceEntry> entries_;
+    plat::ModuleImage image_{};
+    HINSTANCE instance_;
+};
 
 // A playable RIFF wave image: 8-bit mono PCM, `samples` bytes of `fill`.
 std::vector<unsigned char> WaveImage(int samples, unsigned char fill);
