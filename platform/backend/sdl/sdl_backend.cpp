@@ -70,16 +70,15 @@ SdlBackend::~SdlBackend() {
     desktop_.clear();
 }
 
-int SdlBackend::cursorX() {
-    int x = 0;
-    SDL_GetGlobalMouseState(&x, nullptr);
-    return layout_.toLayerX(x);
-}
+int SdlBackend::cursorX() { return cursor().x; }
 
-int SdlBackend::cursorY() {
-    int y = 0;
-    SDL_GetGlobalMouseState(nullptr, &y);
-    return layout_.toLayerY(y);
+int SdlBackend::cursorY() { return cursor().y; }
+
+SdlBackend::Point SdlBackend::cursor() {
+    if (cursor_) return *cursor_;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {layout_.toLayerX(x), layout_.toLayerY(y)};
 }
 
 void SdlBackend::warpCursor(int x, int y) {
@@ -87,8 +86,7 @@ void SdlBackend::warpCursor(int x, int y) {
     y = std::clamp(y, 0, screenHeight() - 1);
     SDL_WarpMouseGlobal(layout_.toRealX(x), layout_.toRealY(y));
     // The move that the warp itself causes comes back as an event; drop it.
-    lastMoveX_ = x;
-    lastMoveY_ = y;
+    cursor_ = Point{x, y};
 }
 
 void SdlBackend::showCursor(bool visible) {

@@ -242,6 +242,37 @@ TEST_F(SdlBackendTest, PointerArrivesOnTheLayersScreenRoundedDown) {
     EXPECT_EQ(got[2].x, 1);
 }
 
+// SDL's global mouse state misses a pointer that another client moves to a
+// place; the events carry where it went.
+TEST_F(SdlBackendTest, TheCursorIsWhereTheLastPointerEventOrWarpPutIt) {
+    const TopLevelView views[] = {view(1, back_, 0, 0, true)};
+    backend_->present(views);
+    SDL_Window* w = backend_->monitorWindow(0);
+    drain();
+    const int left = backend_->layout().monitors[0].left - backend_->layout().bounds.left;
+    auto cursor = [this] { return std::pair(backend_->cursorX(), backend_->cursorY()); };
+
+    pushMotion(w, 401 - left, 61);
+    ASSERT_EQ(drain().size(), 1u);
+    EXPECT_EQ(cursor(), std::pair(200, 30)) << "after an absolute move";
+
+    SDL_Event click{};
+    click.button.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = SDL_GetWindowID(w);
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 9 - left;
+    click.button.y = 11;
+    push(click);
+    ASSERT_EQ(drain().size(), 1u);
+    EXPECT_EQ(cursor(), std::pair(4, 5)) << "after a click";
+
+    backend_->warpCursor(7, 8);
+    EXPECT_EQ(cursor(), std::pair(7, 8)) << "after a warp";
+    pushMotion(w, 14 - left, 16);  // the warp's own move
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(cursor(), std::pair(7, 8));
+}
+
 TEST_F(SdlBackendTest, QuitAndCloseRequests) {
     const TopLevelView dialog[] = {view(5, prompt_, 0, 0, false)};
     backend_->present(dialog);
