@@ -177,9 +177,19 @@ void SdlBackend::closeFullScreen() {
 }
 
 void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
+    // Windows no longer shown go first. The X server leaves their picture on
+    // the windows they covered (a dropped list, a menu) until those draw
+    // again, so each of them shows all of its own in this same picture.
+    std::vector<PixelRect> uncovered;
+    std::erase_if(desktop_, [&](const Desktop& d) {
+        const bool shown =
+            std::any_of(views.begin(), views.end(), [&](const TopLevelView& v) { return v.window == d.window; });
+        if (!shown) uncovered.push_back(d.sdl->real());
+        return !shown;
+    });
     std::vector<Desktop> now;
     now.reserve(views.size());
-    bool reordered = views.size() != desktop_.size();
+    bool reordered = !uncovered.empty() || views.size() != desktop_.size();
     for (std::size_t i = 0; i < views.size(); ++i) {
         const TopLevelView& view = views[i];
         const auto old =
@@ -188,6 +198,8 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
         if (old != desktop_.end()) {
             d.sdl = std::move(old->sdl);
             d.sdl->place(realRectOf(view.screen));
+            for (const PixelRect& gone : uncovered)
+                if (!gone.intersect(d.sdl->real()).empty()) d.sdl->invalidate();
             d.sdl->setTitle(view.titleUtf8);
             reordered = reordered || std::size_t(old - desktop_.begin()) != i;
         } else {
@@ -202,7 +214,7 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
         }
         now.push_back(std::move(d));
     }
-    desktop_ = std::move(now);  // windows no longer shown are destroyed here
+    desktop_ = std::move(now);
     if (reordered) {
         for (const Desktop& d : desktop_) SDL_RaiseWindow(d.sdl->get());
         // The keyboard goes with the top window; else a window that goes (a

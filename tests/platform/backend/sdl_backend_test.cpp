@@ -185,6 +185,32 @@ TEST_F(SdlBackendTest, OtherWindowsAreDesktopWindowsOfTheirOwn) {
     EXPECT_FALSE(backend_->desktopWindow(2));
 }
 
+// The X server leaves a closed window's picture (a dropped list) on the
+// window it covered, until that one draws there again: it draws all of its
+// picture when the other goes, though nothing of it changed.
+TEST_F(SdlBackendTest, AWindowThatAnotherUncoversShowsAllOfItsPictureAgain) {
+    Surface list;
+    list.resize(10, 10);
+    list.fill(list.bounds(), 0x0000AA);
+    TopLevelView dropped = view(3, list, 35, 45, false);
+    dropped.owner = 2;
+    const TopLevelView open[] = {view(2, prompt_, 30, 40, false), dropped};
+    backend_->present(open);
+    SDL_Window* dialog = backend_->desktopWindow(2);
+    ASSERT_TRUE(dialog);
+    SDL_Surface* shown = SDL_GetWindowSurface(dialog);
+    ASSERT_TRUE(shown);
+    SDL_FillRect(shown, nullptr, 0x0000AA);  // the list's picture left behind
+    backend_->present(open);
+    EXPECT_EQ(RealPixel(dialog, 10, 10), 0x0000AAu) << "nothing changed, nothing drawn";
+
+    const TopLevelView closed[] = {view(2, prompt_, 30, 40, false)};
+    backend_->present(closed);
+    EXPECT_FALSE(backend_->desktopWindow(3));
+    EXPECT_EQ(RealPixel(dialog, 10, 10), 0xAA0000u) << "under the list";
+    EXPECT_EQ(RealPixel(dialog, 39, 19), 0xAA0000u);
+}
+
 TEST_F(SdlBackendTest, KeysCarryTheirCharacterAndTextIsNotTypedTwice) {
     const TopLevelView views[] = {view(7, back_, 0, 0, true)};
     backend_->present(views);
