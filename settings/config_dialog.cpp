@@ -119,7 +119,10 @@ BOOL Command(HWND dialog, WPARAM id)
         dialogSettings.soundOn = Flipped(dialogSettings.soundOn);
         return 0;
     case IDC_BALLOON_SETTINGS:
-        // The balloon dialog may have switched the sound.
+        // The balloon dialog starts from the sound box as it is shown, which
+        // the record may no longer say; its OK may switch the sound, and
+        // after its Cancel the box stays as it was.
+        dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, IDC_SOUND));
         if (RunSubDialog(dialog, IDD_BALLOON_SETTINGS, BalloonDialogProc))
             CheckDlgButton(dialog, IDC_SOUND, dialogSettings.soundOn != 0);
         return 0;

@@ -371,6 +371,54 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
     EXPECT_EQ(SectionLines(passwordSection), std::vector<std::string>{Line(passwordKey, form)});
 }
 
+// The scene list's loss of focus reads the stored sound back while the box
+// keeps what the user made it: the balloon dialog starts from the box, and
+// after its Cancel the box is as the user left it.
+TEST_F(ConfigDialogTest, TheBalloonDialogStartsFromTheSoundBoxAndItsCancelLeavesIt)
+{
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {{"1", "0"}, {"0", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored);
+        if (&c != &cases[0])
+            Restart();
+        WriteSetting(sceneNameKey, balloons);
+        WriteSetting(soundKey, c.stored);
+        const bool shown = c.stored[0] == '0';  // what the box shows once switched
+        Configure({
+            [](DialogDriver& d) { d.Key('S', false, true); },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(Checked(soundCheck), shown);
+                d.Key(VK_TAB);
+                d.Key(VK_TAB);  // round to the scene list
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST));
+                d.Key(VK_TAB);
+                d.Key(VK_TAB);  // on past OK to the balloon button
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(GetFocus(), balloonButton);
+                EXPECT_EQ(dialogSettings.soundOn, c.stored[0] - '0') << "read back by the list";
+                d.Key(VK_SPACE);
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
+                EXPECT_EQ(Checked(Item(IDC_BURST_SOUND)), shown) << "as the settings dialog shows it";
+                d.Key(VK_ESCAPE);
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(TextOf(GetActiveWindow()), "ソラネの設定");
+                EXPECT_EQ(Checked(soundCheck), shown) << "as the user left it";
+                d.Key(VK_RETURN);
+            },
+        });
+        EXPECT_EQ(SettingsLines()[1], Line(soundKey, c.written)) << "what the box shows";
+    }
+}
+
 TEST_F(ConfigDialogTest, TheProtectionBoxFlipsTheRecordAndCanDisagreeWithIt)
 {
     Configure({
