@@ -687,6 +687,35 @@ TEST_F(ConfigDialogTest, F1OnAnyControlOpensItsHelpTopicAndNeverReachesTheContro
     EXPECT_EQ(ProfileBytes(), before);
 }
 
+// Help that cannot open is told, and the dialog then leaves alone a help
+// window that it did not open.
+TEST_F(ConfigDialogTest, HelpThatCannotOpenIsToldAndAskedToQuitByNoOne)
+{
+    HWND dialog, help;
+    std::vector<ShownBox> boxes;
+    DialogDriver driver(backend());
+    driver.Then([&] {
+        dialog = GetActiveWindow();
+        lstrcpy(helpFile, "nohelp.hlp");
+        driver.Key(VK_F1);
+    });
+    driver.Then(driver.AnswerBox(dialog, boxes));
+    driver.Then([&] {
+        EXPECT_EQ(settingsHelpOpened, 0);
+        lstrcpy(helpFile, "control.hlp");
+        ASSERT_TRUE(WinHelp(dialog, helpFile, HELP_CONTEXT, settingsHelpContext));  // not the dialog's doing
+        help = GetActiveWindow();
+        driver.Click(GetDlgItem(dialog, IDCANCEL));
+    });
+    EXPECT_EQ(DialogTest::Configure(), 1);
+    const ShownBox noMemory{"ソラネ",
+                            "ヘルプを起動するのに必要なメモリが足りません。."
+                            "\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"};
+    EXPECT_EQ(boxes, std::vector<ShownBox>{noMemory});
+    EXPECT_TRUE(IsWindow(help)) << "no quit request from a dialog whose help did not open";
+    WinHelp(HWND(), helpFile, HELP_QUIT, 0);
+}
+
 // The topic the dialog asks for is the one on the dialog, in the help file
 // that the module carries.
 TEST_F(ConfigDialogTest, TheHelpTopicOnTheSettingsIsInTheModulesHelpFile)
