@@ -18,6 +18,7 @@ HWND balloonButton;
 HWND soundCheck;
 HWND pictureDirEdit;
 HWND okButton;
+BOOL settingsHelpOpened;
 
 namespace {
 
@@ -45,6 +46,22 @@ void ApplyEnablingRules(short sceneId)
     EnableWindow(pictureDirEdit, sceneId == PictureShow);
 }
 
+void OpenSettingsHelp(HWND dialog)
+{
+    if (WinHelp(dialog, helpFile, HELP_CONTEXT, settingsHelpContext))
+        settingsHelpOpened = TRUE;
+    else
+        MessageBox(dialog, helpMemoryText, "ソラネ", MB_OK);
+}
+
+// The help window is no one's: it goes with the dialog that opened it.
+void EndConfiguring(HWND dialog, int result)
+{
+    EndDialog(dialog, result);
+    if (settingsHelpOpened)
+        WinHelp(dialog, helpFile, HELP_QUIT, 0);
+}
+
 BOOL TakeSettings(HWND dialog)
 {
     if (dialogSettings.sceneId == PictureShow && CheckPictureDir(dialog, dialogSettings.pictureDir) != 0)
@@ -65,7 +82,7 @@ BOOL TakeSettings(HWND dialog)
         TellSettingsFailure(dialog, someStored);
         return 0;
     }
-    EndDialog(dialog, 1);
+    EndConfiguring(dialog, 1);
     return 1;
 }
 
@@ -103,7 +120,7 @@ BOOL Command(HWND dialog, WPARAM id)
         return TakeSettings(dialog);
     case IDCANCEL:
         // What the sub-dialogs wrote stays written.
-        EndDialog(dialog, 0);
+        EndConfiguring(dialog, 0);
         return 1;
     case IDC_PROTECT:
         FlipProtection(dialog);
@@ -112,14 +129,17 @@ BOOL Command(HWND dialog, WPARAM id)
         RunSubDialog(dialog, IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
         return 0;
     case IDC_HELP_COMMAND:
-        ShowHelpPlaceholder(dialog);
+        OpenSettingsHelp(dialog);
         return 0;
     case IDC_SOUND:
         // The automatic check box shows the change by itself.
         dialogSettings.soundOn = Flipped(dialogSettings.soundOn);
         return 0;
     case IDC_BALLOON_SETTINGS:
-        // The balloon dialog may have switched the sound.
+        // The balloon dialog starts from the sound box as it is shown, which
+        // the record may no longer say; its OK may switch the sound, and
+        // after its Cancel the box stays as it was.
+        dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, IDC_SOUND));
         if (RunSubDialog(dialog, IDD_BALLOON_SETTINGS, BalloonDialogProc))
             CheckDlgButton(dialog, IDC_SOUND, dialogSettings.soundOn != 0);
         return 0;
@@ -210,16 +230,11 @@ int CheckPictureDir(HWND dialog, LPSTR pictureDir)
     return 0;
 }
 
-void ShowHelpPlaceholder(HWND dialog)
-{
-    MessageBox(dialog, "WinHelp()呼び出しをここに挿入してください。", "ソラネ", MB_OK);
-}
-
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, [[maybe_unused]] LPARAM lParam)
 {
     // The help hook's message has no fixed number; 0 means it was not registered.
     if (helpMessage && message == helpMessage) {
-        ShowHelpPlaceholder(dialog);
+        OpenSettingsHelp(dialog);
         return 0;
     }
     switch (message) {

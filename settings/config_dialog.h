@@ -15,6 +15,11 @@ extern HWND balloonButton;
 extern HWND soundCheck;
 extern HWND pictureDirEdit;
 extern HWND okButton;
+// Nonzero once F1 or IDC_HELP_COMMAND opened the help file's topic
+// settingsHelpContext: told to quit when the dialog ends. Never reset.
+extern BOOL settingsHelpOpened;
+
+inline constexpr DWORD settingsHelpContext = 9001;
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -31,6 +36,3 @@ BOOL WriteSettingNumber(LPCSTR key, UINT value);
 // The settings dialogs' stop box after a write failed: none of the settings
 // were stored, or, after some writes went through, not all of them.
 void TellSettingsFailure(HWND dialog, BOOL someStored);
-
-// F1, or IDC_HELP_COMMAND: a message box where a help file would be opened.
-void ShowHelpPlaceholder(HWND dialog);

@@ -69,7 +69,8 @@ public:
     // the deadline. Never busy-waits.
     virtual std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) = 0;
 
-    // The cursor on the layer's screen; warping is clamped to the screen.
+    // The cursor on the layer's screen, where the last pointer event or warp put it;
+    // warping is clamped to the screen.
     virtual int cursorX() = 0;
     virtual int cursorY() = 0;
     virtual void warpCursor(int x, int y) = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "host/saver_main.h"
 #include "password/scramble.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/help_file.h"
 #include "settings/load_settings.h"
 #include "settings/scene_table.h"
 #include "tests/settings/dialog_fixture.h"
@@ -31,7 +33,6 @@ using Action = std::function<void(DialogDriver&)>;
 constexpr char crab[] = "カニとり合戦";
 constexpr char fireworks[] = "闇夜のうちあげ花火";
 constexpr char balloons[] = "ふうせんふわふわ";
-const ShownBox placeholder{"ソラネ", "WinHelp()呼び出しをここに挿入してください。"};
 
 HWND Item(int id)
 {
@@ -371,6 +372,54 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
     EXPECT_EQ(SectionLines(passwordSection), std::vector<std::string>{Line(passwordKey, form)});
 }
 
+// The scene list's loss of focus reads the stored sound back while the box
+// keeps what the user made it: the balloon dialog starts from the box, and
+// after its Cancel the box is as the user left it.
+TEST_F(ConfigDialogTest, TheBalloonDialogStartsFromTheSoundBoxAndItsCancelLeavesIt)
+{
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {{"1", "0"}, {"0", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored);
+        if (&c != &cases[0])
+            Restart();
+        WriteSetting(sceneNameKey, balloons);
+        WriteSetting(soundKey, c.stored);
+        const bool shown = c.stored[0] == '0';  // what the box shows once switched
+        Configure({
+            [](DialogDriver& d) { d.Key('S', false, true); },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(Checked(soundCheck), shown);
+                d.Key(VK_TAB);
+                d.Key(VK_TAB);  // round to the scene list
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST));
+                d.Key(VK_TAB);
+                d.Key(VK_TAB);  // on past OK to the balloon button
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(GetFocus(), balloonButton);
+                EXPECT_EQ(dialogSettings.soundOn, c.stored[0] - '0') << "read back by the list";
+                d.Key(VK_SPACE);
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
+                EXPECT_EQ(Checked(Item(IDC_BURST_SOUND)), shown) << "as the settings dialog shows it";
+                d.Key(VK_ESCAPE);
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(TextOf(GetActiveWindow()), "ソラネの設定");
+                EXPECT_EQ(Checked(soundCheck), shown) << "as the user left it";
+                d.Key(VK_RETURN);
+            },
+        });
+        EXPECT_EQ(SettingsLines()[1], Line(soundKey, c.written)) << "what the box shows";
+    }
+}
+
 TEST_F(ConfigDialogTest, TheProtectionBoxFlipsTheRecordAndCanDisagreeWithIt)
 {
     Configure({
@@ -586,16 +635,23 @@ LRESULT BelowSaverHook(int code, WPARAM wParam, LPARAM lParam)
     return DefHookProc(code, wParam, lParam, &belowSaverHook);
 }
 
-TEST_F(ConfigDialogTest, F1OnAnyControlShowsThePlaceholderAndNeverReachesTheControl)
+TEST_F(ConfigDialogTest, F1OnAnyControlOpensItsHelpTopicAndNeverReachesTheControl)
 {
     WriteSetting("PWProtected", "1");
     const std::string before = ProfileBytes();
     keysPassedOn.clear();
     belowSaverHook = SetWindowsHook(WH_MSGFILTER, BelowSaverHook);
     const int controls[] = {IDC_SCENE_LIST, IDOK, IDCANCEL, IDC_SOUND, IDC_SET_PASSWORD, IDC_PROTECT};
-    HWND dialog;
-    std::vector<ShownBox> boxes;
+    HWND dialog, help;
+    std::vector<std::string> shown;
     std::vector<int> focusAfter;
+    auto helpUp = [&] {
+        help = GetActiveWindow();
+        EXPECT_NE(help, dialog) << "the help window comes up beside the dialog";
+        EXPECT_TRUE(IsWindowVisible(help));
+        EXPECT_NE(settingsHelpOpened, 0);
+        shown.push_back(TextOf(help));
+    };
     DialogDriver driver(backend());
     for (int id : controls) {
         driver.Then([&, id] {
@@ -603,24 +659,72 @@ TEST_F(ConfigDialogTest, F1OnAnyControlShowsThePlaceholderAndNeverReachesTheCont
             SetFocus(GetDlgItem(dialog, id));
             driver.Key(VK_F1);
         });
-        driver.Then(driver.AnswerBox(dialog, boxes));
         driver.Then([&] {
+            helpUp();
+            driver.Key(VK_ESCAPE);  // closes the help window
+        });
+        driver.Then([&] {
+            EXPECT_FALSE(IsWindow(help));
+            EXPECT_EQ(GetActiveWindow(), dialog);
             focusAfter.push_back(GetDlgCtrlID(GetFocus()));
             driver.Key(VK_SHIFT);
         });
     }
     driver.Then([&] { PostMessage(dialog, WM_COMMAND, IDC_HELP_COMMAND, 0); });
-    driver.Then(driver.AnswerBox(dialog, boxes));
-    driver.Then([&] { driver.Key(VK_ESCAPE); });
+    driver.Then([&] {
+        helpUp();
+        driver.Click(GetDlgItem(dialog, IDCANCEL));
+    });
     EXPECT_EQ(DialogTest::Configure(), 1);
     UnhookWindowsHook(WH_MSGFILTER, BelowSaverHook);
 
-    EXPECT_EQ(boxes, std::vector<ShownBox>(std::size(controls) + 1, placeholder));
+    EXPECT_FALSE(IsWindow(help)) << "closed with the dialog";
+    EXPECT_EQ(shown, std::vector<std::string>(std::size(controls) + 1, "ソラネ ヘルプ"));
     EXPECT_EQ(focusAfter, std::vector<int>(std::begin(controls), std::end(controls)));
-    std::vector<WPARAM> passed(std::size(controls), VK_SHIFT);
-    passed.push_back(VK_ESCAPE);
-    EXPECT_EQ(keysPassedOn, passed) << "F1 taken, the other keys passed on";
+    EXPECT_EQ(std::count(keysPassedOn.begin(), keysPassedOn.end(), VK_F1), 0) << "F1 taken";
+    EXPECT_EQ(std::size_t(std::count(keysPassedOn.begin(), keysPassedOn.end(), VK_SHIFT)), std::size(controls))
+        << "the other keys passed on";
     EXPECT_EQ(ProfileBytes(), before);
+}
+
+// Help that cannot open is told, and the dialog then leaves alone a help
+// window that it did not open.
+TEST_F(ConfigDialogTest, HelpThatCannotOpenIsToldAndAskedToQuitByNoOne)
+{
+    HWND dialog, help;
+    std::vector<ShownBox> boxes;
+    DialogDriver driver(backend());
+    driver.Then([&] {
+        dialog = GetActiveWindow();
+        lstrcpy(helpFile, "nohelp.hlp");
+        driver.Key(VK_F1);
+    });
+    driver.Then(driver.AnswerBox(dialog, boxes));
+    driver.Then([&] {
+        EXPECT_EQ(settingsHelpOpened, 0);
+        lstrcpy(helpFile, "control.hlp");
+        ASSERT_TRUE(WinHelp(dialog, helpFile, HELP_CONTEXT, settingsHelpContext));  // not the dialog's doing
+        help = GetActiveWindow();
+        driver.Click(GetDlgItem(dialog, IDCANCEL));
+    });
+    EXPECT_EQ(DialogTest::Configure(), 1);
+    const ShownBox noMemory{"ソラネ",
+                            "ヘルプを起動するのに必要なメモリが足りません。."
+                            "\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"};
+    EXPECT_EQ(boxes, std::vector<ShownBox>{noMemory});
+    EXPECT_TRUE(IsWindow(help)) << "no quit request from a dialog whose help did not open";
+    WinHelp(HWND(), helpFile, HELP_QUIT, 0);
+}
+
+// The topic the dialog asks for is the one on the dialog, in the help file
+// that the module carries.
+TEST_F(ConfigDialogTest, TheHelpTopicOnTheSettingsIsInTheModulesHelpFile)
+{
+    auto file = plat::dialogs::LoadHelpFile(instance(), "control.hlp");
+    ASSERT_TRUE(file);
+    const plat::dialogs::HelpTopic* topic = file->topic(settingsHelpContext);
+    ASSERT_TRUE(topic);
+    EXPECT_EQ(topic->title, "ソラネの設定");
 }
 
 }  // namespace

@@ -70,16 +70,15 @@ SdlBackend::~SdlBackend() {
     desktop_.clear();
 }
 
-int SdlBackend::cursorX() {
-    int x = 0;
-    SDL_GetGlobalMouseState(&x, nullptr);
-    return layout_.toLayerX(x);
-}
+int SdlBackend::cursorX() { return cursor().x; }
 
-int SdlBackend::cursorY() {
-    int y = 0;
-    SDL_GetGlobalMouseState(nullptr, &y);
-    return layout_.toLayerY(y);
+int SdlBackend::cursorY() { return cursor().y; }
+
+SdlBackend::Point SdlBackend::cursor() {
+    if (cursor_) return *cursor_;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {layout_.toLayerX(x), layout_.toLayerY(y)};
 }
 
 void SdlBackend::warpCursor(int x, int y) {
@@ -87,8 +86,7 @@ void SdlBackend::warpCursor(int x, int y) {
     y = std::clamp(y, 0, screenHeight() - 1);
     SDL_WarpMouseGlobal(layout_.toRealX(x), layout_.toRealY(y));
     // The move that the warp itself causes comes back as an event; drop it.
-    lastMoveX_ = x;
-    lastMoveY_ = y;
+    cursor_ = Point{x, y};
 }
 
 void SdlBackend::showCursor(bool visible) {
@@ -179,9 +177,19 @@ void SdlBackend::closeFullScreen() {
 }
 
 void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
+    // Windows no longer shown go first. The X server leaves their picture on
+    // the windows they covered (a dropped list, a menu) until those draw
+    // again, so each of them shows all of its own in this same picture.
+    std::vector<PixelRect> uncovered;
+    std::erase_if(desktop_, [&](const Desktop& d) {
+        const bool shown =
+            std::any_of(views.begin(), views.end(), [&](const TopLevelView& v) { return v.window == d.window; });
+        if (!shown) uncovered.push_back(d.sdl->real());
+        return !shown;
+    });
     std::vector<Desktop> now;
     now.reserve(views.size());
-    bool reordered = views.size() != desktop_.size();
+    bool reordered = !uncovered.empty() || views.size() != desktop_.size();
     for (std::size_t i = 0; i < views.size(); ++i) {
         const TopLevelView& view = views[i];
         const auto old =
@@ -190,6 +198,8 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
         if (old != desktop_.end()) {
             d.sdl = std::move(old->sdl);
             d.sdl->place(realRectOf(view.screen));
+            for (const PixelRect& gone : uncovered)
+                if (!gone.intersect(d.sdl->real()).empty()) d.sdl->invalidate();
             d.sdl->setTitle(view.titleUtf8);
             reordered = reordered || std::size_t(old - desktop_.begin()) != i;
         } else {
@@ -204,7 +214,7 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
         }
         now.push_back(std::move(d));
     }
-    desktop_ = std::move(now);  // windows no longer shown are destroyed here
+    desktop_ = std::move(now);
     if (reordered) {
         for (const Desktop& d : desktop_) SDL_RaiseWindow(d.sdl->get());
         // The keyboard goes with the top window; else a window that goes (a
