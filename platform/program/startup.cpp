@@ -8,7 +8,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/program/desktop_options.h"
 #include "platform/program/display_scale.h"
 #include "platform/program/instance_lock.h"
