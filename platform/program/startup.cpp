@@ -6,8 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/web/open_web_backend.h"
+#else
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
+#endif
 #include "platform/kernel/codepage.h"
 #include "platform/program/desktop_options.h"
 #include "platform/program/display_scale.h"
@@ -17,8 +23,10 @@
 namespace plat {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // What a run without a display shows on: the platform's classic VGA screen.
 constexpr int kHeadlessWidth = 640, kHeadlessHeight = 480;
+#endif
 
 // The previous instance of a copy in another process: nonzero, and no
 // handle of ours, for it cannot be used for anything but asking.
@@ -54,6 +62,10 @@ std::string CommandLineOf(int argc, char** argv) {
     return ToCp932(line);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page is the display.
+std::unique_ptr<Backend> ChooseBackend(std::string& error) { return OpenWebBackend(ChooseScale, error); }
+#else
 std::unique_ptr<Backend> ChooseBackend(std::string& error) {
     const char* forced = std::getenv("SORANE_BACKEND");
     const std::string_view name = forced ? forced : "";
@@ -69,6 +81,7 @@ std::unique_ptr<Backend> ChooseBackend(std::string& error) {
     error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
     return nullptr;
 }
+#endif
 
 namespace {
 
@@ -90,9 +103,19 @@ int RunModule(std::unique_ptr<Backend> backend, const ModuleImage& module, MainR
         std::fprintf(stderr, "sorane: the module cannot be loaded\n");
     }
     SetBackend(nullptr);
+#ifdef __EMSCRIPTEN__
+    // A main that returns after Asyncify's waits exits nothing in emscripten
+    // 3.1.6, so the page is told here (it hears a run's end once).
+    EM_ASM(
+        {
+            if (Module.onExit) Module.onExit($0);
+        },
+        result);
+#endif
     return result;
 }
 
+#ifndef __EMSCRIPTEN__
 HackTarget TargetOf(const DesktopOptions& options, const ModuleImage& module) {
     HackTarget target;
     switch (options.target) {
@@ -104,6 +127,7 @@ HackTarget TargetOf(const DesktopOptions& options, const ModuleImage& module) {
     target.titleUtf8 = kernel::Cp932ToUtf8(module.moduleName).value_or("sorane");
     return target;
 }
+#endif
 
 int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRoutine mainRoutine,
                 RunChoiceRoutine chooseRun) {
@@ -111,7 +135,12 @@ int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRo
         if (const int refused = chooseRun(ToCp932(options.sceneName).c_str(), options.sound)) return refused;
     }
     std::string error;
+#ifdef __EMSCRIPTEN__
+    // A page shows the chosen scene over its whole window.
+    std::unique_ptr<Backend> backend = OpenWebBackend(ChooseScale, error);
+#else
     std::unique_ptr<Backend> backend = OpenHackBackend(TargetOf(options, module), ChooseScale, error);
+#endif
     if (!backend) {
         std::fprintf(stderr, "sorane: %s\n", error.c_str());
         return kStartFailure;
