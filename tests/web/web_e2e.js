@@ -150,7 +150,17 @@ async function main() {
         check(await waitFor(ended, 3000) && !(await running()), 'a key ends the saver');
         await shot('start-screen');
 
-        // The settings dialog stores the scene chosen, still chosen after a reload.
+        // A move of the mouse by more than 3 pixels ends it too; a smaller one does not.
+        await page.goto(origin + '/');
+        await waitFor(async () => (await pixels()).lit > 200, 5000);
+        await page.mouse.move(400, 300);
+        await page.mouse.move(401, 301);
+        await sleep(500);
+        check(await running(), 'a move of 2 pixels leaves the saver running');
+        await page.mouse.move(410, 300);
+        check(await waitFor(ended, 3000) && !(await running()), 'a move of 10 pixels ends the saver');
+
+                // The settings dialog stores the scene chosen, still chosen after a reload.
         await page.click('#settings');
         check(await waitFor(dialogShown, 5000), 'the settings dialog is drawn in the canvas');
         const before = await canvasPicture();
