@@ -3,7 +3,9 @@
 // loopback port, and in headless Chromium at WIDTHxHEIGHT measures the load
 // to the first frame (navigation start to the first lit pixel on the canvas,
 // medians of 5 fresh loads) and the CPU of every Chromium process over SECONDS
-// of the fireworks, and of the start screen with nothing moving (the floor).
+// of the fireworks, of the start screen with nothing moving, and of
+// reference.html (a square put on a canvas 20 times a second: the floor of any
+// such animation).
 // Prints one JSON object.
 // Usage: browser_figures.js PAGE_DIR WIDTHxHEIGHT SECONDS
 'use strict';
@@ -48,8 +50,9 @@ async function main() {
     const root = path.resolve(pageDir);
     const server = http.createServer((request, response) => {
         const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
-        const file = path.join(root, path.normalize(name));
-        if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+        const file = name === '/reference.html' ? path.join(__dirname, 'reference.html')
+                                                : path.join(root, path.normalize(name));
+        if (!file.startsWith(root) && name !== '/reference.html' || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
             response.writeHead(404);
             response.end();
             return;
@@ -108,8 +111,12 @@ async function main() {
         await page.goto(`${origin}/?scene=none`);
         await sleep(1000);
         const idle = await share();
+        // And the floor of any such animation: reference.html, a square put 20 times a second.
+        await page.goto(`${origin}/reference.html`);
+        await sleep(1000);
+        const reference = await share();
         console.log(JSON.stringify({firstFrameMs: loads[2], loadsMs: loads, fireworksPercent: fireworks,
-                                    idlePercent: idle, canvas}));
+                                    idlePercent: idle, referencePercent: reference, canvas}));
     } finally {
         await browser.close();
         server.close();

@@ -76,8 +76,9 @@ def main():
     ratio = browser["fireworksPercent"] / desktop if desktop > 0 else float("inf")
     print(f"fireworks at 1920x1080, share of one core: desktop {desktop:.2f} % (saver and X server), "
           f"browser {browser['fireworksPercent']:.2f} % (all of Chromium, canvas {browser['canvas'][0]}x"
-          f"{browser['canvas'][1]}): {ratio:.1f} x (goal at most 3 x); the browser showing a still page: "
-          f"{browser['idlePercent']:.2f} %")
+          f"{browser['canvas'][1]}): {ratio:.1f} x (goal at most 3 x)")
+    print(f"  the same browser showing the start screen, nothing moving: {browser['idlePercent']:.2f} %; a square put"
+          f" on a full-window canvas 20 times a second (reference.html): {browser['referencePercent']:.2f} %")
 
 
 if __name__ == "__main__":
