@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,29 @@ std::string ToCp932(std::string_view utf8) {
     return out;
 }
 
+std::unique_ptr<Backend> OpenSdl(std::string& error) {
+    // Without a display there is nothing to save or configure: headless runs
+    // only on request, for tests and pictures, never as a silent fallback.
+    std::string why;
+    if (auto sdl = OpenSdlBackend(ChooseScale, why)) return sdl;
+    error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
+    return nullptr;
+}
+
+std::unique_ptr<Backend> OpenHeadless(std::string&) {
+    return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
+}
+
+// "a", "a or b", "a, b or c".
+std::string NamesOf(std::span<const BackendChoice> choices) {
+    std::string names;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) names += i + 1 == choices.size() ? " or " : ", ";
+        names += choices[i].name;
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string CommandLineOf(int argc, char** argv) {
@@ -54,19 +78,20 @@ std::string CommandLineOf(int argc, char** argv) {
     return ToCp932(line);
 }
 
+std::span<const BackendChoice> BackendChoices() {
+    static constexpr BackendChoice choices[] = {
+        {"sdl", OpenSdl},
+        {"headless", OpenHeadless},
+    };
+    return choices;
+}
+
 std::unique_ptr<Backend> ChooseBackend(std::string& error) {
     const char* forced = std::getenv("SORANE_BACKEND");
-    const std::string_view name = forced ? forced : "";
-    if (name == "headless") return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
-    if (!name.empty() && name != "sdl") {
-        error = "SORANE_BACKEND=" + std::string(name) + " names no backend (sdl or headless)";
-        return nullptr;
-    }
-    // Without a display there is nothing to save or configure: headless runs
-    // only on request, for tests and pictures, never as a silent fallback.
-    std::string why;
-    if (auto sdl = OpenSdlBackend(ChooseScale, why)) return sdl;
-    error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
+    const std::string_view name = forced && *forced ? forced : BackendChoices().front().name;
+    for (const BackendChoice& choice : BackendChoices())
+        if (choice.name == name) return choice.open(error);
+    error = "SORANE_BACKEND=" + std::string(name) + " names no backend (" + NamesOf(BackendChoices()) + ")";
     return nullptr;
 }
 

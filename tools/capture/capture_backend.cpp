@@ -3,17 +3,17 @@
 namespace capture {
 
 CaptureBackend::CaptureBackend(int width, int height, std::string pngPath)
-    : screen_(width, height), pngPath_(std::move(pngPath))
+    : ForwardingBackend(width, height), pngPath_(std::move(pngPath))
 {
 }
 
 std::optional<plat::InputEvent> CaptureBackend::waitEvent(std::optional<std::uint32_t> deadline)
 {
-    std::optional<plat::InputEvent> event = screen_.waitEvent(deadline);
+    std::optional<plat::InputEvent> event = inner().waitEvent(deadline);
     // The window manager presents before it waits, so the screen holds the
     // last frame drawn before this event reaches the saver.
     if (event && shot_ == Shot::NotTaken)
-        shot_ = screen_.writePng(pngPath_) ? Shot::Written : Shot::Failed;
+        shot_ = inner().writePng(pngPath_) ? Shot::Written : Shot::Failed;
     return event;
 }
 
