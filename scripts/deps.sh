@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that ソラネ needs are installed: installs
 # them when run as root, else prints the command that installs them and stops.
-# Usage: scripts/deps.sh [run|test|fuzz]
+# Usage: scripts/deps.sh [run|test|fuzz|package]
 #   run   what building and running the programs needs (the default)
 #   test  that, and what the tests and benchmarks need as well
 #   fuzz  what building and running the fuzz targets needs (scripts/fuzz.sh)
+#   package  what building the Debian package needs (scripts/package.sh)
 set -euo pipefail
 
-run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libjpeg62-turbo-dev libx11-dev libxext-dev unifont)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev python3 imagemagick xvfb xdotool
-               libx11-dev libxfixes-dev clang-format desktop-file-utils man-db
+# What a build needs is the package's build dependencies, named once in
+# debian/control: those marked <!nocheck> are the unit tests' (GoogleTest,
+# Google Benchmark, ...). build-essential is implied there.
+control_packages() {  # build | nocheck
+    awk '/^[A-Za-z-]+:/ { on = sub(/^Build-Depends:/, "") } on' "$(dirname "$0")/../debian/control" |
+        tr ',' '\n' | sed 's/([^)]*)//' | while read -r name profile; do
+            [[ -z "$name" || "$name" == debhelper-compat ]] && continue
+            case "$1:$profile" in build:) echo "$name" ;; nocheck:'<!nocheck>') echo "$name" ;; esac
+        done
+}
+mapfile -t build_packages < <(control_packages build)
+mapfile -t unit_test_packages < <(control_packages nocheck)
+run_packages=(build-essential "${build_packages[@]}")
+# The end-to-end tests drive real X servers, daemons and lockers.
+test_packages=("${unit_test_packages[@]}" git xvfb xdotool libx11-dev libxfixes-dev clang-format desktop-file-utils man-db
                xscreensaver xscreensaver-data xscreensaver-data-extra xss-lock xsecurelock
                x11-xserver-utils x11-utils dbus-daemon libglib2.0-dev xserver-xorg-core xserver-xorg-video-dummy)
 # clang with its libFuzzer and sanitizer run-times; llvm brings the symbolizer for readable reports.
 fuzz_packages=(build-essential cmake ninja-build clang libclang-rt-14-dev llvm)
+# Building and checking the Debian package (scripts/package.sh).
+package_packages=("${run_packages[@]}" "${unit_test_packages[@]}" debhelper devscripts lintian dpkg-dev git)
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
     fuzz) wanted=("${fuzz_packages[@]}") ;;
-    *) echo "usage: $0 [run|test|fuzz]" >&2; exit 2 ;;
+    package) wanted=("${package_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|fuzz|package]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -147,6 +147,10 @@ int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRo
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("sorane %s\n", SORANE_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     std::string error;
     const auto desktop =
         ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), error);

@@ -27,7 +27,8 @@ inline constexpr int kStartFailure = 2;
 // reason already said.
 using RunChoiceRoutine = int (*)(LPCSTR sceneName, int sound);
 
-// Runs `mainRoutine` and returns its result as the exit code. The desktop's
+// Runs `mainRoutine` and returns its result as the exit code; "--version"
+// alone prints the program's version instead. The desktop's
 // forms (a daemon's window, the root, a preview window) run it as "/s" in
 // that window, without the instance lock: a daemon may run one copy per
 // monitor beside a preview, and none of them holds the screen.
