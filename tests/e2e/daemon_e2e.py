@@ -3,8 +3,8 @@
 
 XScreenSaver refuses to launch hacks as root. Run by a user, the daemon runs
 as that user with a home of the test's own; run by root, as an unprivileged
-user of the test's own, made for the run (useradd) and removed with its home
-at the end. ~/.xscreensaver names a copy of sorane as its one hack.
+user made for the run (useradd), named after the test's process so that two
+build trees keep apart, and removed with its home at the end. ~/.xscreensaver names a copy of sorane as its one hack.
 `xscreensaver-command -activate` brings the crab battle on screen;
 `-deactivate` ends the hack with exit code 0 (under the sanitizers: nothing
 leaked) and nothing left running. A missing tool is a failure."""
@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from hack_e2e import CRAB_COLOURS, colours, poll  # noqa: E402
 from run_e2e import Failure, Xvfb, check  # noqa: E402
 
-USER = "sorane-e2e"  # the daemon's user when root runs the test
+USER_PREFIX = "sorane-e2e-"  # and the process id: the daemon's user when root runs the test
 # runuser, useradd and userdel live in the system folders, which a PATH may lack.
 TOOL_PATH = os.pathsep.join([os.environ.get("PATH", ""), "/usr/sbin", "/sbin"])
 # Runs the hack and keeps its process id and exit code: the daemon's SIGTERM goes on to it.
@@ -43,13 +43,13 @@ class DaemonUser:
     def __init__(self, out):
         self.made = os.geteuid() == 0
         if self.made:
-            try:
-                pwd.getpwnam(USER)
-                self.remove()  # left by a run that was killed
-            except KeyError:
-                pass
-            subprocess.run([tool("useradd"), "--system", "--create-home", USER], check=True)
-            self.home = pwd.getpwnam(USER).pw_dir
+            for left in pwd.getpwall():  # by runs that were killed
+                pid = left.pw_name[len(USER_PREFIX):]
+                if left.pw_name.startswith(USER_PREFIX) and pid.isdigit() and not os.path.exists(f"/proc/{pid}"):
+                    remove_user(left.pw_name)
+            self.name = f"{USER_PREFIX}{os.getpid()}"
+            subprocess.run([tool("useradd"), "--system", "--create-home", self.name], check=True)
+            self.home = pwd.getpwnam(self.name).pw_dir
         else:
             self.home = os.path.join(out, "home")
             os.makedirs(self.home)
@@ -58,19 +58,20 @@ class DaemonUser:
         env = ["env", f"HOME={self.home}", f"DISPLAY={display}", "SDL_AUDIODRIVER=dummy",
                f"XDG_RUNTIME_DIR={self.home}"]
         env += [f"{k}={os.environ[k]}" for k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS") if k in os.environ]
-        return ([tool("runuser"), "-u", USER, "--"] if self.made else []) + env + list(cmd)
+        return ([tool("runuser"), "-u", self.name, "--"] if self.made else []) + env + list(cmd)
 
     def give(self, path):
         """A file of the test's, copied into the home; the build tree may lie where only root enters (/root)."""
         copy = os.path.join(self.home, os.path.basename(path))
         shutil.copy(path, copy)
         if self.made:
-            shutil.chown(copy, USER)
+            shutil.chown(copy, self.name)
         return copy
 
-    def remove(self):
-        # --remove takes the home along; it says that the user had no mail spool.
-        subprocess.run([tool("userdel"), "--remove", USER], check=True, stderr=subprocess.DEVNULL)
+
+def remove_user(name):
+    # --remove takes the home along; it says that the user had no mail spool.
+    subprocess.run([tool("userdel"), "--remove", name], check=True, stderr=subprocess.DEVNULL)
 
 
 def lsan_options_for(user):
@@ -102,7 +103,7 @@ def main():
         return run_daemon(args, user)
     finally:
         if user.made:
-            user.remove()
+            remove_user(user.name)
         else:
             shutil.rmtree(user.home)
 
@@ -120,7 +121,7 @@ def run_daemon(args, user):
                 f"timeout: 0:30:00\nprograms: \"Sorane\" {wrapper} --root \\n\n")
     if user.made:
         for name in (".xscreensaver", "hack.sh"):
-            shutil.chown(os.path.join(home, name), USER)
+            shutil.chown(os.path.join(home, name), user.name)
     exit_file = os.path.join(home, "hack-exit")
 
     xvfb = Xvfb(800, 600)
