@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that ソラネ needs are installed: installs
-# them when run as root, else prints the command that installs them and stops.
+# them when run as root (one line a step; apt's whole output goes to a log
+# that is named if a step fails), else prints the command that installs them
+# and stops.
 # Usage: scripts/deps.sh [run|test|fuzz|package]
 #   run   what building and running the programs needs (the default)
 #   test  that, and what the tests and benchmarks need as well
@@ -46,13 +48,10 @@ for p in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-install="apt-get install -y --no-install-recommends ${missing[*]}"
-if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${missing[*]}" >&2
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-else
+# Without a terminal to ask on: the X server's keyboard-configuration would
+# stop the install at its "Keyboard layout" question.
+install="DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
     echo "These Debian packages are missing: ${missing[*]}" >&2
     echo "Install them with sudo:" >&2
     echo "    sudo apt-get update && sudo $install" >&2
@@ -61,3 +60,20 @@ else
     echo "then run this again." >&2
     exit 1
 fi
+
+log=$(mktemp "${TMPDIR:-/tmp}/sorane-deps.XXXXXX.log")
+# step WHAT COMMAND...: says WHAT, runs COMMAND into the log, and stops with
+# the log's end and its name if COMMAND fails.
+step() {
+    echo "$1" >&2
+    if ! "${@:2}" >>"$log" 2>&1; then
+        tail -n 10 "$log" >&2
+        echo "deps: that failed; apt's whole output is in $log" >&2
+        exit 1
+    fi
+}
+export DEBIAN_FRONTEND=noninteractive
+step "Updating the package lists ..." apt-get update
+step "Installing ${missing[*]} ..." \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+rm -f "$log"

@@ -303,6 +303,9 @@ TEST_P(TinyScreenTest, BothScenesRunAndCloseOnAKey)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TinyScreenTest,
                          testing::Values(std::pair{1, 1}, std::pair{3, 2}, std::pair{100, 100}, std::pair{1, 480},
-                                         std::pair{640, 1}));
+                                         std::pair{640, 1}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

@@ -135,10 +135,10 @@ def main():
         check(files, "dpkg -L sorane lists no files")
         check_installed(version)
         try:
-            pwd.getpwnam(USER)
+            pwd.getpwnam(USER)  # left by a killed run: used, and removed at the end
         except KeyError:
             subprocess.run(["useradd", "--create-home", USER], check=True)
-            made_user = True
+        made_user = True
         home = pwd.getpwnam(USER).pw_dir
         with open(os.path.join(home, ".xscreensaver"), "w") as f:
             f.write("mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\nsplash: False\n"
