@@ -61,7 +61,7 @@ const SceneCatalogueRow sceneCatalogue[sceneCatalogueRows] = {
             [](HWND window, const SaverSettings& settings) {
                 const RECT& screen = sceneContext.screenRect;
                 PictureShowTick(window, sceneContext.screenDc, sceneContext.bufferDc, screen.left, screen.top,
-                                screen.right, screen.bottom, settings.pictureDir, sceneContext.instance);
+                                screen.right, screen.bottom, settings.pictureDir, moduleInstance);
             },
         .reset = [] { pictureShowState = {}; },
         .playsSound = false,

@@ -4,9 +4,9 @@
 // capture tool knows it by. Nothing else lists the scenes.
 #pragma once
 
-#include "host/scene_context.h"
+#include "module/saver_settings.h"
 #include "platform/win16.h"
-#include "settings/saver_settings.h"
+#include "scenes/scene_context.h"
 
 struct SceneCatalogueRow {
     SceneId sceneId;

@@ -3,7 +3,7 @@
 // that matches no row.
 #pragma once
 
-#include "settings/saver_settings.h"
+#include "module/saver_settings.h"
 
 struct SceneTableRow {
     char name[21];  // at most 20 bytes of Shift-JIS text
