@@ -11,6 +11,7 @@
 #include "module/resource_strings.h"
 #include "platform/kernel/module.h"
 #include "scenes/crab_battle.h"
+#include "scenes/scene_catalogue.h"
 #include "scenes/scene_context.h"
 #include "settings/load_settings.h"
 #include "tests/host/saver_fixture.h"
