@@ -1,8 +1,8 @@
 #include "scenes/picture_show.h"
 
-#include "host/scene_context.h"
 #include "scenes/bmp_loader.h"
 #include "scenes/random_range.h"
+#include "scenes/scene_context.h"
 
 PictureShowState pictureShowState;
 

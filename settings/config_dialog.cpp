@@ -2,16 +2,15 @@
 
 #include <cstring>
 
-#include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/module.h"
+#include "module/profile_writes.h"
+#include "module/resource_strings.h"
 #include "password/change_password.h"
 #include "platform/dialogs/dialogs.h"
 #include "scenes/picture_show.h"
 #include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
-#include "settings/profile_writes.h"
-#include "settings/resource_strings.h"
 
 SaverSettings dialogSettings;
 HWND balloonButton;
@@ -104,10 +103,10 @@ void FlipProtection(HWND dialog)
 // when its procedure instance cannot be made, and nothing happened.
 bool RunSubDialog(HWND dialog, int templateId, DLGPROC proc)
 {
-    DLGPROC thunk = MakeProcInstance(proc, sceneContext.instance);
+    DLGPROC thunk = MakeProcInstance(proc, moduleInstance);
     if (!thunk)
         return false;
-    DialogBox(sceneContext.instance, MAKEINTRESOURCE(templateId), dialog, thunk);
+    DialogBox(moduleInstance, MAKEINTRESOURCE(templateId), dialog, thunk);
     FreeProcInstance(thunk);
     SendMessage(dialog, WM_NEXTDLGCTL, okButton.value, 1);
     return true;

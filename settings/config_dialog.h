@@ -3,9 +3,9 @@
 // and balloon dialogs behind its buttons.
 #pragma once
 
+#include "module/saver_settings.h"
 #include "platform/win16.h"
 #include "resources/resource_ids.h"
-#include "settings/saver_settings.h"
 
 // The dialog's own copy of the settings; the balloon dialog shares it.
 extern SaverSettings dialogSettings;

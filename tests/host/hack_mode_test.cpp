@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "host/saver_main.h"
-#include "host/scene_context.h"
 #include "host/scene_host.h"
 #include "scenes/scene_catalogue.h"
+#include "scenes/scene_context.h"
 #include "settings/load_settings.h"
 #include "tests/host/saver_fixture.h"
 

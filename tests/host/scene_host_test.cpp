@@ -8,11 +8,12 @@
 #include <string>
 
 #include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/resource_strings.h"
 #include "platform/kernel/module.h"
 #include "scenes/crab_battle.h"
+#include "scenes/scene_catalogue.h"
+#include "scenes/scene_context.h"
 #include "settings/load_settings.h"
-#include "settings/resource_strings.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {
@@ -216,7 +217,7 @@ TEST_F(SceneHostTest, MissingPicturesAndSoundsLeaveTheirSlotsEmpty)
 {
     const plat::ModuleImage bare{"ソラネ", "SCRNSAVE : ソラネ", {}};
     HINSTANCE bareInstance = plat::LoadModuleImage(bare);
-    sceneContext.instance = bareInstance;
+    moduleInstance = bareInstance;
     ASSERT_TRUE(CreateSaverWindow(bareInstance, HINSTANCE()));
     HWND window = sceneContext.saverWindow;
     EXPECT_EQ(sceneContext.settings.sceneId, CrabBattle);
