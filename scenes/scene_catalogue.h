@@ -15,6 +15,9 @@ struct SceneCatalogueRow {
     void (*tick)(HWND window, const SaverSettings& settings);
     // Its module-wide state as at program start; null: it keeps none.
     void (*reset)();
+    // What it holds beyond the context let go, when the saver window is
+    // destroyed; null: nothing.
+    void (*end)();
     bool playsSound;
     // Module resources by name for the context's slots; null: the slot stays empty.
     LPCSTR pictures[pictureSlotCount];

@@ -11,6 +11,7 @@
 #include "picture_files.h"
 #include "platform/kernel/file_reads.h"
 #include "platform/kernel/objects.h"
+#include "platform/picture/piece_reader.h"
 #include "scene_test.h"
 #include "tests/platform/picture/photo_files.h"
 
@@ -31,13 +32,27 @@ protected:
     void TearDown() override
     {
         plat::BeforeNextOpen(nullptr);
+        plat::picture::HoldBackReads(false);
+        PictureShowEnd();
         ModuleSceneTest::TearDown();
     }
 
-    void Tick(const std::string& directory)
+    void TickOnce(const std::string& directory)
     {
         PictureShowTick(HWND(), sceneContext.screenDc, sceneContext.bufferDc, 0, 0, screenWidth, screenHeight,
                         directory.c_str(), instance);
+    }
+
+    // One tick. A start whose file the worker is still getting ready is
+    // made again once it is ready, so that a picture's ticks count from the
+    // one that shows it.
+    void Tick(const std::string& directory)
+    {
+        TickOnce(directory);
+        while (show.revealPhase == 0 && show.pictureAwaited) {
+            plat::picture::WaitForPreparedPicture();
+            TickOnce(directory);
+        }
     }
 
     // Starts the next picture with transition k, its place drawn as given
@@ -61,11 +76,12 @@ protected:
         return ticks;
     }
 
-    // Starts the next picture of the folder: "index:width" of what it shows.
-    std::string NextPicture()
+    // Starts the next picture of the directory (the folder's unless given):
+    // "index:width" of what it shows.
+    std::string NextPicture(std::string directory = "")
     {
         show.revealPhase = 0;
-        Tick(folder.directory());
+        Tick(directory.empty() ? folder.directory() : directory);
         BITMAP info{};
         GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
         return std::to_string(show.pictureIndex) + ":" + std::to_string(info.bmWidth);
@@ -273,16 +289,24 @@ TEST_F(PictureShowTest, DirectoriesThatGiveNoPictureShowTheBird)
         ASSERT_TRUE(GetObject(sceneContext.pictureSlots[0], sizeof info, &info));
         EXPECT_EQ(info.bmWidth, 400);
     }
-    // Room for the pattern but not for the file's name: no overflow, the bird.
-    std::string nearly = folder.directory() + std::string(220 - folder.directory().size(), 'n') + "/";
-    std::filesystem::create_directories(nearly);
-    folder.write(nearly.substr(folder.directory().size()) + std::string(40, 'p') + ".bmp", Rgb24File(11, 5, Stripes));
-    show.revealPhase = 0;
-    Tick(nearly);
-    EXPECT_EQ(show.pictureIndex, 1);
-    BITMAP info{};
-    GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
-    EXPECT_EQ(info.bmWidth, 400);
+}
+
+// The longest directories the settings take are searched whole, with the
+// longest names in them: nothing is cut.
+TEST_F(PictureShowTest, A250ByteDirectoryShowsItsPictures)
+{
+    std::string directory = folder.directory();
+    directory += std::string(249 - directory.size(), 'n') + "/";
+    ASSERT_EQ(directory.size(), 250u);
+    std::filesystem::create_directories(directory);
+    const std::string longName = std::string(250, 'p') + ".bmp";
+    folder.write(directory.substr(folder.directory().size()) + longName, Rgb24File(11, 5, Stripes));
+    folder.write(directory.substr(folder.directory().size()) + "q.png",
+                 EncodeWithImageMagick(SmoothPhoto(30, 20), "PNG24:"));
+    EXPECT_EQ(NextPicture(directory), "1:11");
+    EXPECT_EQ(std::string(show.picturePath), directory + longName);
+    EXPECT_EQ(NextPicture(directory), "2:30");
+    EXPECT_EQ(NextPicture(directory), "1:11");
 }
 
 // Bitmap files, PNG and JPEG photos in one sorted order, whatever the case of
