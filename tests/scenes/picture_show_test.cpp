@@ -344,6 +344,26 @@ TEST_F(PictureShowTest, PhotosTakeTheirTurnsBesideBitmapFilesAndShowWhole)
     EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
 }
 
+// A file is told by its first bytes: 250 MB of junk named ".bmp", or a
+// bitmap file larger than any bitmap the budget allows, is read no further
+// and shows the bird, keeping its turn.
+TEST_F(PictureShowTest, JunkIsReadOnlyAsFarAsItsFirstBytes)
+{
+    const std::filesystem::path junk = folder.write("a.bmp", {'j', 'u', 'n', 'k'});
+    std::filesystem::resize_file(junk, 250u << 20);  // sparse: no disk taken
+    const std::filesystem::path huge = folder.write("b.bmp", {'B', 'M'});
+    std::filesystem::resize_file(huge, 250u << 20);
+    folder.write("c.bmp", Rgb24File(11, 5, Stripes));
+    plat::picture::ResetBytesReadFromFiles();
+    EXPECT_EQ(NextPicture(), "1:400");
+    EXPECT_EQ(NextPicture(), "2:400");
+    EXPECT_EQ(NextPicture(), "3:11");
+    EXPECT_EQ(NextPicture(), "1:400");
+    plat::picture::WaitForPreparedPicture();
+    // Each file's head, and the small one whole, each at most twice.
+    EXPECT_LE(plat::picture::BytesReadFromFiles(), 2 * (8 + 8 + Rgb24File(11, 5, Stripes).size()));
+}
+
 TEST_F(PictureShowTest, PicturePathAtStaysOnTheLastMatch)
 {
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
