@@ -16,8 +16,8 @@ struct PngRead {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::optional<AreaScaler> scaler;
-    std::vector<std::uint32_t> row;
-    std::vector<std::uint32_t> whole;  // an interlaced picture, at its own size
+    std::vector<png_byte> whole;     // one row as libpng gives it, or an interlaced picture whole
+    std::vector<std::uint32_t> row;  // the row over black
 
     PngRead() {
         // Errors jump back to the decode unsaid, warnings go unsaid.
@@ -44,14 +44,27 @@ std::uint32_t OverBlack(std::uint32_t argb) {
     return channel((argb >> 16) & 0xFF) << 16 | channel((argb >> 8) & 0xFF) << 8 | channel(argb & 0xFF);
 }
 
-// Every kind of PNG as 8-bit BGRA bytes, which are 0xAARRGGBB words.
+// 16-bit colour over black, drawn before it is cut to 8 bits.
+std::uint32_t WideOverBlack(const png_byte* bgra) {
+    auto sample = [bgra](int i) { return std::uint64_t(bgra[2 * i] << 8 | bgra[2 * i + 1]); };
+    const std::uint64_t a = sample(3), whole = 65535ull * 257;
+    auto channel = [&](int i) { return std::uint32_t((sample(i) * a + whole / 2) / whole); };
+    return channel(2) << 16 | channel(1) << 8 | channel(0);
+}
+
+// 16 bits a sample with an alpha channel: kept whole until drawn over black.
+bool WideAlpha(png_structp png, png_infop info) {
+    return png_get_bit_depth(png, info) == 16 && (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA);
+}
+
+// Every kind of PNG as BGRA, which at 8 bits are 0xAARRGGBB words.
 void AskForBgra(png_structp png, png_infop info) {
     const png_byte colour = png_get_color_type(png, info);
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colour == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
     const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS);
     if (transparent) png_set_tRNS_to_alpha(png);
-    png_set_scale_16(png);
+    if (!WideAlpha(png, info)) png_set_scale_16(png);
     if (!(colour & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
     if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparent) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png);
@@ -70,30 +83,35 @@ bool Decode(PngRead& read, PieceReader& reader, Size box) {
     const png_uint_32 width = png_get_image_width(read.png, read.info);
     const png_uint_32 height = png_get_image_height(read.png, read.info);
     if (width == 0 || height == 0 || std::uint64_t(width) * height > kLargestPixelCount) return false;
+    const bool wide = WideAlpha(read.png, read.info);
     AskForBgra(read.png, read.info);
     const int passes = png_set_interlace_handling(read.png);
     png_read_update_info(read.png, read.info);
-    if (png_get_rowbytes(read.png, read.info) != std::size_t(width) * 4) return false;
+    const std::size_t rowBytes = std::size_t(width) * (wide ? 8 : 4);
+    if (png_get_rowbytes(read.png, read.info) != rowBytes) return false;
 
     const Size own{int(width), int(height)};
     read.scaler.emplace(own, FitInside(own, box));
     if (passes > 1) {
         // Each pass fills in more of every row: the picture is whole only at the end.
-        if (std::uint64_t(width) * height * 4 > kPictureBudget) return false;
-        read.whole.resize(std::size_t(width) * height);
+        if (std::uint64_t(height) * rowBytes > kPictureBudget) return false;
+        read.whole.resize(height * rowBytes);
         for (int pass = 0; pass < passes; ++pass)
-            for (png_uint_32 y = 0; y < height; ++y)
-                png_read_row(read.png, reinterpret_cast<png_bytep>(read.whole.data() + std::size_t(y) * width),
-                             nullptr);
+            for (png_uint_32 y = 0; y < height; ++y) png_read_row(read.png, read.whole.data() + y * rowBytes, nullptr);
     } else {
-        read.row.resize(width);
+        read.whole.resize(rowBytes);
     }
+    read.row.resize(width);
     for (png_uint_32 y = 0; y < height; ++y) {
-        std::uint32_t* row = read.whole.empty() ? read.row.data() : read.whole.data() + std::size_t(y) * width;
-        if (read.whole.empty()) png_read_row(read.png, reinterpret_cast<png_bytep>(row), nullptr);
+        png_bytep samples = read.whole.data() + (passes > 1 ? y * rowBytes : 0);
+        if (passes == 1) png_read_row(read.png, samples, nullptr);
         if (reader.dropped()) return false;
-        for (png_uint_32 x = 0; x < width; ++x) row[x] = OverBlack(row[x]);
-        read.scaler->addRow(row);
+        for (png_uint_32 x = 0; x < width; ++x) {
+            std::uint32_t bgra;
+            if (!wide) std::memcpy(&bgra, samples + 4 * x, 4);
+            read.row[x] = wide ? WideOverBlack(samples + 8 * x) : OverBlack(bgra);
+        }
+        read.scaler->addRow(read.row.data());
     }
     png_read_end(read.png, nullptr);
     return true;
