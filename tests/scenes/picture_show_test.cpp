@@ -364,6 +364,38 @@ TEST_F(PictureShowTest, JunkIsReadOnlyAsFarAsItsFirstBytes)
     EXPECT_LE(plat::picture::BytesReadFromFiles(), 2 * (8 + 8 + Rgb24File(11, 5, Stripes).size()));
 }
 
+// A file not ready at its turn (its read stalls) leaves the screen as it is,
+// tick after tick, without a random draw or another file chosen; once ready
+// it is shown in the turn it was chosen for, placed as the seed says.
+TEST_F(PictureShowTest, APictureNotReadyInTimeHoldsTheScreenAndKeepsItsTurn)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write("b.png", EncodeWithImageMagick(SmoothPhoto(40, 20), "PNG24:"));
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::picture::WaitForPreparedPicture();                                       // b.png, got ready ahead
+    folder.write("aa.png", EncodeWithImageMagick(SmoothPhoto(30, 20), "PNG24:"));  // second now
+    plat::picture::HoldBackReads(true);
+    screen->fill(RGB(1, 2, 3));
+    srand(5);
+    show.revealPhase = 0;
+    for (int tick = 0; tick < 20; ++tick)
+        TickOnce(folder.directory());
+    EXPECT_EQ(show.revealPhase, 0);
+    EXPECT_EQ(show.pictureIndex, 2);
+    EXPECT_EQ(screen->nonBlackCount(), screenWidth * screenHeight) << "the screen as it was";
+    EXPECT_EQ(std::string(show.picturePath), folder.directory() + "aa.png");
+
+    plat::picture::HoldBackReads(false);
+    plat::picture::WaitForPreparedPicture();
+    TickOnce(folder.directory());
+    EXPECT_GE(show.revealPhase, firstTransitionPhase);
+    EXPECT_EQ(show.pictureIndex, 2);
+    EXPECT_EQ(show.pictureWidth, 30);
+    ClassicRand seeded(5);
+    EXPECT_EQ(show.placeX, seeded.rnd(screenWidth - 30)) << "no number was drawn while it waited";
+    EXPECT_EQ(show.placeY, seeded.rnd(screenHeight - 20));
+}
+
 TEST_F(PictureShowTest, PicturePathAtStaysOnTheLastMatch)
 {
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
