@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,8 +34,11 @@ public:
     // For tests: waits until the file asked for last is ready (or nothing
     // is asked for).
     void waitUntilReady();
-    // Drops the work in hand (its read stops at the next piece, its memory
-    // is freed) and joins the thread.
+    // Drops the work in hand: its read stops at the next piece, its memory
+    // is freed and the thread is joined. A thread still inside one read
+    // after a moment (a stalled disk the kernel will not interrupt) is let
+    // go instead of waited for: it frees everything itself when the read
+    // returns, and the process's end takes it.
     void stop();
 
 private:
@@ -43,17 +47,22 @@ private:
         Size box{};
         bool operator==(const Request&) const = default;
     };
+    // Shared with the thread, which may outlive the preparer (see stop()).
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;      // a request or the stop, for the thread
+        std::condition_variable finished;  // a file done or the thread's end, for the program
+        std::optional<Request> asked;      // the request the program's thread made last
+        bool started = false;              // the thread has begun on `asked`
+        std::optional<Prepared> ready;     // what it made of `asked`
+        std::atomic<bool> dropped{false};  // the work in hand is no longer wanted
+        bool stopping = false;
+        bool ended = false;  // the thread is about to return
+    };
 
-    void run();
+    static void Run(const std::shared_ptr<Shared>& shared);
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    std::optional<Request> asked_;      // the request the program's thread made last
-    bool started_ = false;              // the worker has begun on `asked`
-    std::optional<Prepared> ready_;     // what it made of `asked`
-    std::atomic<bool> dropped_{false};  // the work in hand is no longer wanted
-    bool stopping_ = false;
+    std::shared_ptr<Shared> shared_;
     std::thread worker_;
 };
 
