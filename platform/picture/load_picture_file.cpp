@@ -1,6 +1,8 @@
 // LoadPictureFile and the worker's requests: files opened through the
 // kernel's paths (so DOS paths and aliases work), prepared, and handed to the
 // GDI as top-down 32-bit DIBs.
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "platform/gdi/gdi.h"
@@ -59,6 +61,11 @@ int TakePreparedPicture(HDC dc, LPCSTR path, int fitWidth, int fitHeight, HBITMA
     if (hostPath.empty() || fitWidth < 1 || fitHeight < 1) return PICTURE_REFUSED;
     if (!Preparer()) Preparer() = std::make_unique<PicturePreparer>();
     std::optional<Prepared> prepared = Preparer()->take(hostPath, {fitWidth, fitHeight});
+    // A photo got ready ahead is shown only while the file is still the one read.
+    struct stat now {};
+    if (prepared && prepared->kind == Prepared::Kind::Photo &&
+        (stat(hostPath.c_str(), &now) != 0 || plat::IdentityOf(now) != prepared->identity))
+        prepared.reset();
     if (!prepared) {
         Preparer()->prepare(hostPath, {fitWidth, fitHeight});
         return PICTURE_PENDING;

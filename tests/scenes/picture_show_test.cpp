@@ -273,6 +273,23 @@ TEST_F(PictureShowTest, AFileThatChangesBeforeItOpensIsRefusedForItsTurn)
     EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
 }
 
+// A photo got ready ahead and changed or gone before its turn is read
+// again as it is then: the new photo shows, a gone one shows the bird.
+TEST_F(PictureShowTest, APhotoThatChangesAfterItWasGotReadyIsReadAgain)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write("b.png", EncodeWithImageMagick(SmoothPhoto(30, 20), "PNG24:"));
+    folder.write("c.jpg", EncodeWithImageMagick(SmoothPhoto(40, 20), "jpg:"));
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::picture::WaitForPreparedPicture();
+    folder.remove("b.png");
+    folder.write("b.png", EncodeWithImageMagick(SmoothPhoto(50, 20), "PNG24:"));
+    EXPECT_EQ(NextPicture(), "2:50");
+    plat::picture::WaitForPreparedPicture();
+    folder.write("c.jpg", {'x'});
+    EXPECT_EQ(NextPicture(), "3:400");
+}
+
 TEST_F(PictureShowTest, DirectoriesThatGiveNoPictureShowTheBird)
 {
     folder.write("a.bmp", Rgb24File(11, 5, Stripes));
