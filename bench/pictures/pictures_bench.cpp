@@ -271,8 +271,10 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("PictureStart/") + name).c_str(), PictureStart, folder)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        // Each tick waits, untimed, for a cold worker: a few are enough.
         benchmark::RegisterBenchmark((std::string("ReadyPictureTick/") + name).c_str(), ReadyPictureTick, folder)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(12);
     }
     benchmark::RegisterBenchmark("ImageMagickResize/jpeg-4000x3000", ImageMagickResize, &made.photo)
         ->Unit(benchmark::kMillisecond)

@@ -166,6 +166,14 @@ def peak(args, display, workdir, folder, seconds):
         proc.wait()
 
 
+def convert_peak_mb(folder):
+    """ImageMagick's `convert -resize` of the folder's picture to fit the screen: its peak resident set."""
+    picture = os.path.join(folder, os.listdir(folder)[0])
+    proc = subprocess.Popen(["convert", picture, "-resize", f"{WIDTH}x{HEIGHT}", "null:"])
+    _, _, usage = os.wait4(proc.pid, 0)
+    return usage.ru_maxrss / 1024
+
+
 def summary(values):
     return f"median {statistics.median(values):.1f} ms, worst {max(values):.1f} ms"
 
@@ -196,11 +204,12 @@ def main():
                   f"{summary(runs)} (goal <= 50 ms)", flush=True)
         bird = peak(args, display, workdir, folder("none"), 3)
         print(f"peak memory, built-in picture alone: {bird:.0f} MB")
-        for name, what, seconds in (("png6000", "6000x4000 PNG", 8), ("png8192", "8192x8192 PNG", 10),
-                                    ("bomb", "RLE bomb 16384x16384", 3)):
+        for name, what, seconds in (("png6000", "6000x4000 PNG", 8), ("jpeg4000", "4000x3000 JPEG", 4),
+                                    ("png8192", "8192x8192 PNG", 12), ("bomb", "RLE bomb 16384x16384", 3)):
             mb = peak(args, display, workdir, folder(name), seconds)
+            reference = "" if name == "bomb" else f"; convert -resize {convert_peak_mb(folder(name)):.0f} MB"
             print(f"peak memory, {what}: {mb:.0f} MB, {mb - bird:.0f} MB over the built-in picture "
-                  f"(goal <= {2 * FRAME_MB + 64:.0f} MB: two frames and 64 MB)", flush=True)
+                  f"(goal <= {2 * FRAME_MB + 64:.0f} MB: two frames and 64 MB){reference}", flush=True)
     finally:
         watch.close()
         xvfb.terminate()
