@@ -88,14 +88,34 @@ def slow_down(tid):
     return tracer
 
 
-def wait_exit(proc, since, limit=10):
+def leader_ended(pid):
+    """Whether the program's own thread has ended: it is a zombie waiting
+    only for a traced thread to be reaped by its tracer, or gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
+def wait_exit(proc, since, limit=10, watch=None):
+    """Milliseconds from `since` to the program's end and to the process reaped
+    (and to the keyboard given back, with a watch)."""
+    ended = released = None
     while proc.poll() is None:
-        if time.monotonic() - since > limit:
+        now = time.monotonic()
+        if ended is None and leader_ended(proc.pid):
+            ended = now
+        if watch and released is None and not watch.grabbed():
+            released = now
+        if now - since > limit:
             proc.kill()
             proc.wait()
-            return float("nan")
+            return float("nan"), float("nan"), float("nan")
         time.sleep(0.0005)
-    return 1000 * (time.monotonic() - since)
+    reaped = time.monotonic()
+    ended = ended or reaped
+    return 1000 * (ended - since), 1000 * (reaped - since), 1000 * (min(released or reaped, reaped) - since)
 
 
 def key_exit(args, display, workdir, watch, folder, slow):
@@ -115,7 +135,7 @@ def key_exit(args, display, workdir, watch, folder, slow):
             time.sleep(0.005)
         pressed = time.monotonic()
         subprocess.Popen(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display))
-        return wait_exit(proc, pressed)
+        return wait_exit(proc, pressed, watch=watch)
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -144,7 +164,7 @@ def sigterm_exit(args, display, workdir, folder, slow):
             time.sleep(0.1)  # well into the photo
         asked = time.monotonic()
         proc.send_signal(signal.SIGTERM)
-        return wait_exit(proc, asked)
+        return wait_exit(proc, asked)[:2]
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -174,8 +194,13 @@ def convert_peak_mb(folder):
     return usage.ru_maxrss / 1024
 
 
-def summary(values):
-    return f"median {statistics.median(values):.1f} ms, worst {max(values):.1f} ms"
+def summary(runs):
+    """Medians and worst of the end, the reaping and (for a key) the keyboard given back."""
+    def part(i):
+        values = [r[i] for r in runs]
+        return f"{statistics.median(values):.1f} ms (worst {max(values):.1f})"
+    text = f"program ended {part(0)}, process reaped {part(1)}"
+    return text + (f", keyboard free {part(2)}" if len(runs[0]) > 2 else "")
 
 
 def main():

@@ -9,7 +9,7 @@ namespace plat::picture {
 namespace {
 
 // How long the end waits for the worker to leave a read in progress.
-constexpr auto kStopGrace = std::chrono::milliseconds(20);
+constexpr auto kStopGrace = std::chrono::milliseconds(5);
 
 }  // namespace
 
