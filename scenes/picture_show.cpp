@@ -228,28 +228,30 @@ bool MakePattern(LPSTR pattern, LPCSTR pictureDir)
 }
 
 // The turn's file: the next of the directory, its path in picturePath (the
-// empty text for none). Its picture is got ready off the tick.
-void ChooseNextFile(LPCSTR pictureDir)
+// empty text for none). Its picture is got ready off the tick. The number of
+// files the directory holds.
+short ChooseNextFile(LPCSTR pictureDir)
 {
     show.picturePath[0] = 0;
     if (!MakePattern(show.picturePath, pictureDir)) {
         show.pictureIndex = 0;
-        return;
+        return 0;
     }
-    show.pictureIndex = NextIndex(show.pictureIndex, CountPictureFiles(show.picturePath));
+    short n = CountPictureFiles(show.picturePath);
+    show.pictureIndex = NextIndex(show.pictureIndex, n);
     if (show.pictureIndex != 0)
         PicturePathAt(show.picturePath, pictureDir, show.picturePath, show.pictureIndex);
     show.pictureAwaited = show.pictureIndex != 0 && show.picturePath[0];
+    return n;
 }
 
-// The file that follows the one shown, got ready while this one is shown.
-void PrepareFollowingFile(const RECT& screen, LPCSTR pictureDir)
+// The file that follows the one shown, of the n the directory held at its
+// turn, got ready while this one is shown.
+void PrepareFollowingFile(const RECT& screen, LPCSTR pictureDir, short n)
 {
     char path[picturePathSize];
-    if (!pictureDir[0] || !MakePattern(path, pictureDir))
-        return;
-    short following = NextIndex(show.pictureIndex, CountPictureFiles(path));
-    if (following == 0)
+    short following = NextIndex(show.pictureIndex, n);
+    if (following == 0 || !MakePattern(path, pictureDir))
         return;
     PicturePathAt(path, pictureDir, path, following);
     if (path[0])
@@ -281,7 +283,7 @@ bool TakeChosenPicture(HDC screenDc, const RECT& screen, HBITMAP* picture)
 bool StartPicture(HDC screenDc, const RECT& screen, LPCSTR pictureDir, HINSTANCE instance)
 {
     if (!show.pictureAwaited && pictureDir[0])
-        ChooseNextFile(pictureDir);
+        show.filesAtTurn = ChooseNextFile(pictureDir);
     HBITMAP next;
     if (!TakeChosenPicture(screenDc, screen, &next))
         return false;
@@ -293,7 +295,7 @@ bool StartPicture(HDC screenDc, const RECT& screen, LPCSTR pictureDir, HINSTANCE
         picture = next;
     if (!next || show.pictureIndex == 0)
         picture = LoadBitmap(instance, builtInPicture);
-    PrepareFollowingFile(screen, pictureDir);
+    PrepareFollowingFile(screen, pictureDir, pictureDir[0] ? show.filesAtTurn : short(0));
 
     BITMAP info{};
     if (!GetObject(picture, sizeof info, &info)) {

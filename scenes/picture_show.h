@@ -34,6 +34,7 @@ struct PictureShowState {
     short markX;  // the ring's corner (spirals) or the growth per tick
     short markY;
     short pictureAwaited;               // 1 while the chosen file is being got ready, off the tick
+    short filesAtTurn;                  // the directory's files when the turn's file was chosen
     char picturePath[picturePathSize];  // the search pattern, then the chosen file
 };
 
