@@ -50,6 +50,9 @@ void CreateSceneContext(HWND window)
 
 void ReleaseSceneContext(HWND window)
 {
+    const SceneCatalogueRow* scene = FindScene(sceneContext.settings.sceneId);
+    if (scene && scene->end)
+        scene->end();
     DeleteDC(sceneContext.spriteDc);
     DeleteObject(sceneContext.bufferBitmap);
     DeleteDC(sceneContext.bufferDc);

@@ -38,6 +38,9 @@ struct SceneCatalogueRow {
     void (*tick)(HWND window, const SaverSettings& settings);
     // Its module-wide state as at program start; null: it keeps none.
     void (*reset)();
+    // What it holds beyond the context let go, when the saver window is
+    // destroyed; null: nothing.
+    void (*end)();
     bool playsSound;
     // Module resources by name for the context's slots; null: the slot stays empty.
     LPCSTR pictures[pictureSlotCount];
@@ -51,6 +54,7 @@ inline constexpr SceneCatalogueRow sceneCatalogue[] = {
         .shortName = "crab",
         .tick = [](HWND window, const SaverSettings& settings) { CrabBattleTick(window, settings.soundOn); },
         .reset = [] { crabBattleState = {}; },
+        .end = nullptr,
         .playsSound = true,
         .pictures = {formationPictureA, formationPictureB, urchinPicture},
         .waves = {"Sound1", "Sound2"},
@@ -61,6 +65,7 @@ inline constexpr SceneCatalogueRow sceneCatalogue[] = {
         .shortName = "fireworks",
         .tick = [](HWND window, const SaverSettings&) { FireworksTick(window); },
         .reset = [] { fireworksState = {}; },
+        .end = nullptr,
         .playsSound = false,
         .pictures = {},
         .waves = {},
@@ -72,6 +77,7 @@ inline constexpr SceneCatalogueRow sceneCatalogue[] = {
         .tick = [](HWND window,
                    const SaverSettings& settings) { BalloonsTick(window, settings.soundOn, settings.balloonSpeed); },
         .reset = [] { balloonsState = {}; },
+        .end = nullptr,
         .playsSound = true,
         .pictures = {"ﾌｳｾﾝ", "ﾌｳｾﾝ1", "ﾌｳｾﾝ2", "ﾌｳｾﾝ3", "ﾌｳｾﾝ4"},
         .waves = {"Sound3"},
@@ -87,6 +93,7 @@ inline constexpr SceneCatalogueRow sceneCatalogue[] = {
                                 screen.right, screen.bottom, settings.pictureDir, moduleInstance);
             },
         .reset = [] { pictureShowState = {}; },
+        .end = PictureShowEnd,
         .playsSound = false,
         // Its picture is the file of the moment, put into slot 0 by the scene.
         .pictures = {},
@@ -98,6 +105,7 @@ inline constexpr SceneCatalogueRow sceneCatalogue[] = {
         .shortName = "curve",
         .tick = [](HWND window, const SaverSettings&) { SpinningCurveTick(window); },
         .reset = [] { spinningCurveState = {}; },
+        .end = nullptr,
         .playsSound = false,
         .pictures = {},
         .waves = {},
@@ -108,6 +116,7 @@ inline constexpr SceneCatalogueRow sceneCatalogue[] = {
         .shortName = "islands",
         .tick = [](HWND window, const SaverSettings&) { TumblingIslandsTick(window); },
         .reset = [] { tumblingIslandsState = {}; },
+        .end = nullptr,
         .playsSound = false,
         .pictures = {},
         .waves = {},

@@ -525,6 +525,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
     auto none = [](const std::string& dir) {
         return ShownBox{"ソラネ設定", dir + "には\nビットマップファイル(.bmp)はありません。"};
     };
+    const ShownBox tooLong{"ソラネ設定",
+                           "フォルダーの名前が長すぎます。\n区切りの\\を含めて255バイトまでにしてください。"};
     const struct {
         const char* what;
         std::string field;
@@ -563,9 +565,11 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
          -1,
          "\\windows\\表\\",
          {none("\\windows\\表\\")}},
-        {"255 bytes", full, 0, full + "\\", {}},
-        {"longer than 255 bytes: cut", full + "\\more", 0, full + "\\", {}},
-        {"cut through a double-byte character", shorter + "ソ", 0, shorter + "\\", {}},
+        {"254 bytes and the backslash", shorter, 0, shorter + "\\", {}},
+        {"254 bytes with its own backslash", shorter + "\\", 0, shorter + "\\", {}},
+        {"255 bytes, with the backslash 256: too long", full, -1, full, {tooLong}},
+        {"longer than the field reads", full + "\\more", -1, full + "\\", {tooLong}},
+        {"a double-byte character past 255 bytes", shorter + "ソ", -1, shorter + "ソ", {tooLong}},
     };
     HWND dialog;
     int result = 0;
@@ -600,10 +604,10 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
 // own notification.
 TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
 {
-    MakeDirectory(std::string(120, 'd') + "/" + std::string(125, 'e'));
-    MakeFile(std::string(120, 'd') + "/" + std::string(125, 'e') + "/a.bmp");
+    MakeDirectory(std::string(120, 'd') + "/" + std::string(124, 'e'));
+    MakeFile(std::string(120, 'd') + "/" + std::string(124, 'e') + "/a.bmp");
     MakeDirectory(u8"empty");
-    const std::string full = "\\windows\\" + std::string(120, 'd') + "\\" + std::string(125, 'e');
+    const std::string full = "\\windows\\" + std::string(120, 'd') + "\\" + std::string(124, 'e');
     HWND dialog;
     std::vector<ShownBox> boxes;
     auto okForThePictureShow = [&](const std::string& field) {
@@ -628,7 +632,7 @@ TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
     EXPECT_EQ(SettingsLines(), Written(crab, "0", "1", full + "\\"));
     SaverSettings readBack{};
     LoadSettings(ProfileOnly, HWND(), &readBack);
-    EXPECT_EQ(std::string(readBack.pictureDir), full) << "256 bytes written, 255 read back";
+    EXPECT_EQ(std::string(readBack.pictureDir), full + "\\") << "the longest directory taken reads back whole";
 }
 
 TEST_F(ConfigDialogTest, ADirectoryTypedWithBlanksIsStoredWithoutThemAndReadsBackTheSame)
