@@ -34,7 +34,7 @@ void PicturePreparer::prepare(const std::string& hostPath, Size box) {
 std::optional<Prepared> PicturePreparer::take(const std::string& hostPath, Size box) {
     std::lock_guard lock(shared_->mutex);
     if (!shared_->ready || shared_->asked != Request{hostPath, box}) return std::nullopt;
-    std::optional<Prepared> prepared = std::move(shared_->ready);
+    Prepared prepared = std::move(*shared_->ready);
     shared_->ready.reset();
     shared_->asked.reset();
     return prepared;
