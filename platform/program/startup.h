@@ -25,12 +25,16 @@ inline constexpr int kStartFailure = 2;
 // reason already said.
 using RunChoiceRoutine = int (*)(LPCSTR sceneName, int sound);
 
+// The scenes' short names, separated by blanks, for the usage text.
+using SceneNamesRoutine = LPCSTR (*)();
+
 // Runs `mainRoutine` and returns its result as the exit code. The desktop's
 // forms (a daemon's window, the root, a preview window) run it as "/s" in
 // that window, without the instance lock: a daemon may run one copy per
-// monitor beside a preview, and none of them holds the screen.
+// monitor beside a preview, and none of them holds the screen. "--help"
+// and "--version" print to standard output and open nothing.
 int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine,
-               RunChoiceRoutine chooseRun = nullptr);
+               RunChoiceRoutine chooseRun = nullptr, SceneNamesRoutine sceneNames = nullptr);
 
 // The backend for this run. SORANE_BACKEND=sdl or =headless forces one;
 // otherwise SDL when a display can be opened, else headless (said on
