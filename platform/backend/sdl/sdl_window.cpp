@@ -30,7 +30,7 @@ void FillMargins(SDL_Surface* s, const PixelRect& drawn) {
 SdlWindow::SdlWindow(const std::string& titleUtf8, const PixelRect& real, Uint32 flags)
     : real_(real), title_(titleUtf8) {
     window_ = SDL_CreateWindow(titleUtf8.c_str(), real.left, real.top, std::max(real.width(), 1),
-                               std::max(real.height(), 1), flags | SDL_WINDOW_BORDERLESS);
+                               std::max(real.height(), 1), flags);
 }
 
 SdlWindow::~SdlWindow() {
