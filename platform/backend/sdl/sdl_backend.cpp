@@ -202,6 +202,9 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
             d.sdl = std::make_unique<sdl::SdlWindow>(view.titleUtf8, realRectOf(view.screen), SDL_WINDOW_BORDERLESS);
             reordered = true;
             if (!d.sdl->ok()) continue;
+            // A tiling compositor would stretch a dialog over its output; one
+            // of fixed size floats, as on any other desktop.
+            if (sdl::OnWayland()) d.sdl->keepSize();
             for (const Desktop& o : now)
                 if (o.window == view.owner) SDL_SetWindowModalFor(d.sdl->get(), o.sdl->get());
         }

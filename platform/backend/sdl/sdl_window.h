@@ -31,6 +31,9 @@ public:
     // Moves and resizes the window; the next show() redraws all of it.
     void place(const PixelRect& real);
     void setTitle(const std::string& titleUtf8);
+    // The window's size is its own: the desktop may not resize it, and
+    // place() keeps it so.
+    void keepSize();
 
     using Painter = HackWindow::Painter;
 
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<XDirectPut> direct_;
     bool directTried_ = false;
     bool shownDirect_ = false;  // the last show() went past SDL's surface, which is behind now
+    bool keepSize_ = false;
 };
 
 }  // namespace plat::sdl
