@@ -10,7 +10,8 @@ that scene's pixels and ends on a key; with protection on, a key brings the
 password prompt and Return (the empty password) ends it; `sorane /c`, driven
 with keys, stores a changed scene; `sorane --window` is a window titled
 ソラネ that the compositor sizes and closes; --root and --window-id say in
-one line that they need X, exit 2; `swayidle -w timeout 2 'sorane /s'`
+one line that they need X, exit 2; on an output at scale 2 the saver's
+pixels are shown two by two; `swayidle -w timeout 2 'sorane /s'`
 starts the saver after 2 s without input. The headless backend has no
 pointer, so the wake on a click or a move is not driven here (the X tests
 drive it; the rules are the backend's, whatever the display). LeakSanitizer
@@ -229,6 +230,30 @@ def each_scene(session):
             stop(typist)
 
 
+def output_scale(session):
+    """An output at scale 2: the saver sees half the pixels each way and covers all of it,
+    each of its pixels shown as two by two; the crab battle's pixels four times as many."""
+    counts = {}
+    for scale in (1, 2):
+        got = session.run("swaymsg", "output", "HEADLESS-1", "scale", str(scale))
+        check(got.returncode == 0, f"swaymsg output scale {scale}: {got.stdout} {got.stderr}")
+        typist = session.typist(f"scale-{scale}", (KEY_AFTER_MS, "Escape"))
+        proc, _ = saver(session, f"scale-{scale}", f"[{SECTION}]\n{SETTING}=カニとり合戦\n")
+        try:
+            seen = poll(f"the crab battle over the output at scale {scale}",
+                        lambda: (lambda s: s if not s.get(BACKGROUND) and SCENES[0][2](s) else None)(
+                            session.colours(f"scale-{scale}")), timeout=KEY_AFTER_MS / 1000 - 1.5)
+            counts[scale] = sum(seen.get(k, 0) for k in CRAB_COLOURS)
+            code = finish(proc, f"after a key (scale {scale})", timeout=KEY_AFTER_MS / 1000 + 5)
+            check(code == 0, f"exit code {code} after a key (scale {scale})")
+        finally:
+            stop(proc)
+            stop(typist)
+    session.run("swaymsg", "output", "HEADLESS-1", "scale", "1")
+    print(f"  the crabs' colours: {counts[1]} pixels at scale 1, {counts[2]} at scale 2")
+    check(3.5 < counts[2] / counts[1] < 4.5, f"not enlarged twice: {counts}")
+
+
 def password(session):
     typist = session.typist("password", (KEY_AFTER_MS, "Shift_L"), (KEY_AFTER_MS, "Return"))
     proc, _ = saver(session, "password", f"[{SECTION}]\nPWProtected=1\n\n[{PASSWORDS}]\nパスワード=\n")
@@ -350,7 +375,7 @@ def main():
         session = Session(home, args.out)
         cases = [("the settings store a changed scene", configure),
                  ("every scene full screen, ended by a key", each_scene), ("the password prompt", password),
-                 ("the preview window", preview_window),
+                 ("the preview window", preview_window), ("the output's scale", output_scale),
                  ("swayidle starts the saver", idle)]
         failures = run_cases([(n, lambda a, d, w, c=c: c(session)) for n, c in cases], args, None, args.out)
     except Failure as e:
