@@ -99,13 +99,22 @@ int ChooseRunScene(LPCSTR shortName, int sound)
             return 0;
         }
     }
-    fprintf(stderr, "sorane: no scene is called %s; the scenes are:", shortName);
-    for (const SceneCatalogueRow& scene : sceneCatalogue) {
-        if (scene.shortName)
-            fprintf(stderr, " %s", scene.shortName);
-    }
-    fprintf(stderr, "\n");
+    fprintf(stderr, "sorane: no scene is called %s; the scenes are: %s\n", shortName, RunSceneNames());
     return 2;
+}
+
+LPCSTR RunSceneNames()
+{
+    static char names[256];
+    names[0] = '\0';
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (!scene.shortName)
+            continue;
+        if (names[0])
+            lstrcat(names, " ");
+        lstrcat(names, scene.shortName);
+    }
+    return names;
 }
 
 void ApplyRunChoices(SaverSettings* settings)

@@ -43,5 +43,8 @@ extern short runSound;
 // with the known names said on standard error when no scene has that name.
 int ChooseRunScene(LPCSTR shortName, int sound);
 
+// The short names ChooseRunScene knows, separated by blanks.
+LPCSTR RunSceneNames();
+
 // The run's choices over the settings just loaded.
 void ApplyRunChoices(SaverSettings* settings);

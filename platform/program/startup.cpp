@@ -146,7 +146,8 @@ int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRo
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun) {
+int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun,
+               SceneNamesRoutine sceneNames) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::printf("sorane %s\n", SORANE_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
@@ -157,6 +158,10 @@ int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mai
     if (!desktop) {
         std::fprintf(stderr, "sorane: %s\n%s", error.c_str(), DesktopUsage().c_str());
         return kStartFailure;
+    }
+    if (desktop->target == DesktopOptions::Target::Help) {
+        std::fputs(DesktopHelp(sceneNames ? kernel::Cp932ToUtf8(sceneNames()).value_or("") : "").c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (desktop->target != DesktopOptions::Target::Program)
         return RunInWindow(*desktop, module, mainRoutine, chooseRun);

@@ -27,13 +27,17 @@ inline constexpr int kStartFailure = 2;
 // reason already said.
 using RunChoiceRoutine = int (*)(LPCSTR sceneName, int sound);
 
+// The scenes' short names, separated by blanks, for the usage text.
+using SceneNamesRoutine = LPCSTR (*)();
+
 // Runs `mainRoutine` and returns its result as the exit code; "--version"
-// alone prints the program's version instead. The desktop's
-// forms (a daemon's window, the root, a preview window) run it as "/s" in
-// that window, without the instance lock: a daemon may run one copy per
-// monitor beside a preview, and none of them holds the screen.
+// alone prints the program's version instead, and "--help" the usage (both
+// open nothing). The desktop's forms (a daemon's window, the root, a
+// preview window) run it as "/s" in that window, without the instance
+// lock: a daemon may run one copy per monitor beside a preview, and none of
+// them holds the screen.
 int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine,
-               RunChoiceRoutine chooseRun = nullptr);
+               RunChoiceRoutine chooseRun = nullptr, SceneNamesRoutine sceneNames = nullptr);
 
 // A backend that SORANE_BACKEND can name, and how to open it: the backend,
 // or null with the reason in `error`.
