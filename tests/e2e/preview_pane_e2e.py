@@ -24,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import time
+from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -89,6 +90,12 @@ def prepare_home(user, program):
             shutil.chown(os.path.join(home, name), user.name)
 
 
+def scene_menu():
+    """The ids of the scene menu in the description the app reads."""
+    menu = ElementTree.parse(CONFIG).getroot().find("select[@id='scene']")
+    return [option.get("id") for option in menu.findall("option")]
+
+
 def pane_of(app):
     """The pane's window, from the app's log, once it started the hack there."""
     found = re.findall(r"XSCREENSAVER_WINDOW=(0x[0-9A-Fa-f]+)", app.log())
@@ -119,11 +126,11 @@ def check_preview(app, display, out):
                            if v not in before], timeout=10.0)[0]
     time.sleep(1.0)
     dx, dy, dw, dh = geometry(display, dialog)
-    # Its first menu is the scene: opened with a click, the fireworks are
-    # three down from the stored scene (crab, balloons, fireworks); then Save.
+    # Its first menu is the scene: opened with a click on the stored scene,
+    # the fireworks are as many down as the description the app read says; then Save.
     xdo(display, "mousemove", "--sync", str(dx + 146), str(dy + 62), "click", "1")
     time.sleep(0.5)
-    for _ in range(3):
+    for _ in range(scene_menu().index("fireworks")):
         xdo(display, "key", "Down")
         time.sleep(0.1)
     xdo(display, "key", "Return")

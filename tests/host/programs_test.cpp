@@ -140,8 +140,8 @@ TEST_F(ProgramsTest, HelpVersionAndUnknownOptionsWithoutADisplay)
         ASSERT_EQ(WaitFor(Start({SORANE_PROGRAM, help}, "help", false), 10s), 0) << Output("help", ".err");
         const std::string text = Output("help", ".out");
         for (const char* form :
-             {"/s", "/c", "--window-id ID", "--root", "--window", "--scene NAME", "--no-sound",
-              "crab balloons fireworks curve islands pictures", "SORANE_WINDIR", "XSCREENSAVER_WINDOW", "sorane.ini"})
+             {"/s", "/c", "--window-id ID", "--root", "--window", "--scene NAME", "--no-sound", " crab", " fireworks",
+              " balloons", " pictures", " curve", " islands", "SORANE_WINDIR", "XSCREENSAVER_WINDOW", "sorane.ini"})
             EXPECT_NE(text.find(form), std::string::npos) << form << " in\n" << text;
         EXPECT_EQ(Output("help", ".err"), "");
     }
