@@ -8,7 +8,7 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(SORANE_TEXTS_DIR "${PROJECT_BINARY_DIR}/cp932")
 set(sorane_texts_tool "${PROJECT_SOURCE_DIR}/tools/cp932/cp932lit.py")
-set(sorane_text_dirs host settings password scenes platform tools tests bench fuzz)
+set(sorane_text_dirs host settings password scenes module platform tools tests bench fuzz)
 execute_process(
   COMMAND "${Python3_EXECUTABLE}" "${sorane_texts_tool}" list "${PROJECT_SOURCE_DIR}" ${sorane_text_dirs}
   OUTPUT_VARIABLE sorane_texts OUTPUT_STRIP_TRAILING_WHITESPACE

@@ -1,10 +1,10 @@
 #include "password/password_prompt.h"
 
-#include "host/saver_main.h"
+#include "module/module.h"
+#include "module/resource_strings.h"
 #include "password/scramble.h"
 #include "password/stored_password.h"
 #include "platform/dialogs/dialogs.h"
-#include "settings/resource_strings.h"
 
 BOOL noticeShowing;
 BOOL promptImeWasEnabled;

@@ -1,7 +1,7 @@
 #include "password/stored_password.h"
 
+#include "module/resource_strings.h"
 #include "password/scramble.h"
-#include "settings/resource_strings.h"
 
 void ReadStoredPassword(LPSTR stored)
 {

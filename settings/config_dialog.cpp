@@ -2,16 +2,15 @@
 
 #include <cstring>
 
-#include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/module.h"
+#include "module/profile_writes.h"
+#include "module/resource_strings.h"
 #include "password/change_password.h"
 #include "platform/dialogs/dialogs.h"
 #include "scenes/picture_show.h"
 #include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
-#include "settings/profile_writes.h"
-#include "settings/resource_strings.h"
 
 SaverSettings dialogSettings;
 HWND balloonButton;
@@ -104,10 +103,10 @@ void FlipProtection(HWND dialog)
 // when its procedure instance cannot be made, and nothing happened.
 bool RunSubDialog(HWND dialog, int templateId, DLGPROC proc)
 {
-    DLGPROC thunk = MakeProcInstance(proc, sceneContext.instance);
+    DLGPROC thunk = MakeProcInstance(proc, moduleInstance);
     if (!thunk)
         return false;
-    DialogBox(sceneContext.instance, MAKEINTRESOURCE(templateId), dialog, thunk);
+    DialogBox(moduleInstance, MAKEINTRESOURCE(templateId), dialog, thunk);
     FreeProcInstance(thunk);
     SendMessage(dialog, WM_NEXTDLGCTL, okButton.value, 1);
     return true;
@@ -181,6 +180,12 @@ bool EndsInSeparator(LPCSTR text, LPCSTR end)
     return last + 1 == end && (*last == '\\' || *last == '/');
 }
 
+void TellDirTooLong(HWND dialog)
+{
+    MessageBox(dialog, "フォルダーの名前が長すぎます。\n区切りの\\を含めて255バイトまでにしてください。", checkCaption,
+               MB_OK);
+}
+
 }  // namespace
 
 BOOL WriteSettingNumber(LPCSTR key, UINT value)
@@ -197,24 +202,28 @@ void TellSettingsFailure(HWND dialog, BOOL someStored)
 
 int CheckPictureDir(HWND dialog, LPSTR pictureDir)
 {
-    WORD size = 255;  // EM_GETLINE finds the buffer's size in its first word
+    // The settings read back 255 bytes: a longer directory would come back
+    // cut, and the show would search another one.
+    const int longestDir = 255;
+    WORD size = longestDir + 1;  // EM_GETLINE finds the buffer's size in its first word
     std::memcpy(pictureDir, &size, sizeof size);
     int copied = int(SendDlgItemMessage(dialog, IDC_PICTURE_DIR, EM_GETLINE, 0, reinterpret_cast<LPARAM>(pictureDir)));
     copied = TrimBlanks(pictureDir, copied);
+    if (GetWindowTextLength(GetDlgItem(dialog, IDC_PICTURE_DIR)) > longestDir + 1) {
+        TellDirTooLong(dialog);
+        return -1;
+    }
     if (copied == 0) {
         MessageBox(dialog, "このスクリーンセーバーのビットマップを表示します。", checkCaption, MB_OK);
         return 0;
     }
 
-    LPSTR end = pictureDir + copied;
-    LPSTR last = AnsiPrev(pictureDir, end);
-    // The cut at 255 bytes may leave the first half of a double-byte
-    // character, which a backslash behind it would complete.
-    if (last + 1 == end && IsDBCSLeadByte(BYTE(*last))) {
-        *last = 0;
-        end = last;
+    BOOL separated = EndsInSeparator(pictureDir, pictureDir + copied);
+    if (copied + (separated ? 0 : 1) > longestDir) {
+        TellDirTooLong(dialog);
+        return -1;
     }
-    if (!EndsInSeparator(pictureDir, end))
+    if (!separated)
         lstrcat(pictureDir, "\\");
 
     char pattern[256 + sizeof picturePatterns];

@@ -3,9 +3,9 @@
 // and balloon dialogs behind its buttons.
 #pragma once
 
+#include "module/saver_settings.h"
 #include "platform/win16.h"
 #include "resources/resource_ids.h"
-#include "settings/saver_settings.h"
 
 // The dialog's own copy of the settings; the balloon dialog shares it.
 extern SaverSettings dialogSettings;
@@ -26,7 +26,8 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
 // Reads the directory field into `pictureDir` (257 bytes), without blanks at
 // either end and with a backslash behind it, and looks for a ".bmp" file
 // there: 0 to go on with OK, -1 (after telling the user) to keep the dialog
-// open. An empty (or blank) field is accepted.
+// open. An empty (or blank) field is accepted; a directory longer than the
+// settings read back (255 bytes with its separator) is refused.
 int CheckPictureDir(HWND dialog, LPSTR pictureDir);
 
 // One integer of the settings section, written as "%u"; FALSE when it was

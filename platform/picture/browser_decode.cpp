@@ -1,18 +1,22 @@
 // PNG and JPEG files through the browser's own decoders (createImageBitmap),
-// where libpng and libjpeg-turbo are not built: the web edition. The photo
-// comes as its rows are stored; the orientation is applied by our code, as
-// for libjpeg's.
+// where libpng and libjpeg-turbo are not built: the web edition. The file is
+// read whole and the photo comes as its rows are stored; the orientation and
+// the fitting inside the box are our code's, as for libjpeg's.
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "platform/picture/exif_orientation.h"
 #include "platform/picture/jpeg_decode.h"
 #include "platform/picture/png_decode.h"
 
 namespace plat::picture {
 
 namespace {
+
+constexpr std::uint8_t kPngSignature[kPngSignatureSize] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // clang-format off
 // Decodes the file into RGBA at a new malloc'd block (*pixels), its size in
@@ -72,26 +76,54 @@ std::span<const std::uint8_t> ExifSegment(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
+// The file from `head` on to its end; nothing when reading fails, the work is
+// dropped or the file holds more than the budget (no photo within it would).
+std::optional<std::vector<std::uint8_t>> ReadWhole(std::span<const std::uint8_t> head, PieceReader& reader) {
+    std::vector<std::uint8_t> bytes(head.begin(), head.end());
+    for (;;) {
+        const std::size_t at = bytes.size();
+        if (at > kPictureBudget) return std::nullopt;
+        bytes.resize(at + kReadPiece);
+        const std::size_t n = reader.read(bytes.data() + at, kReadPiece);
+        bytes.resize(at + n);
+        if (n == 0) break;
+    }
+    if (reader.failed() || reader.dropped()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<PixelImage> Fitted(std::optional<PixelImage> photo, Size box) {
+    if (!photo) return std::nullopt;
+    const Size own{photo->width, photo->height};
+    const Size fitted = FitInside(own, box);
+    if (fitted == own) return photo;
+    return ScaleByArea(*photo, fitted);
+}
+
 }  // namespace
 
 bool HasPngSignature(std::span<const std::uint8_t> bytes) {
-    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return bytes.size() >= sizeof signature && std::memcmp(bytes.data(), signature, sizeof signature) == 0;
+    return bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
 }
 
-std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> bytes) { return Decode(bytes); }
+std::optional<PixelImage> DecodePng(PieceReader& reader, Size box) {
+    const auto bytes = ReadWhole(kPngSignature, reader);
+    if (!bytes) return std::nullopt;
+    return Fitted(Decode(*bytes), box);
+}
 
 bool HasJpegSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<JpegPicture> DecodeJpeg(std::span<const std::uint8_t> bytes, Size) {
-    std::optional<PixelImage> stored = Decode(bytes);
+std::optional<PixelImage> DecodeJpeg(std::span<const std::uint8_t> head, PieceReader& reader, Size box) {
+    const auto bytes = ReadWhole(head, reader);
+    if (!bytes) return std::nullopt;
+    std::optional<PixelImage> stored = Decode(*bytes);
     if (!stored) return std::nullopt;
-    JpegPicture picture;
-    picture.stored = std::move(*stored);
-    picture.orientation = ExifOrientation(ExifSegment(bytes));
-    return picture;
+    const Orientation orientation = ExifOrientation(ExifSegment(*bytes));
+    if (orientation == Orientation::Upright) return Fitted(std::move(stored), box);
+    return Fitted(Orient(*stored, orientation), box);
 }
 
 }  // namespace plat::picture

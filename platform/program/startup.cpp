@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,34 @@ std::string ToCp932(std::string_view utf8) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page is the display.
+std::unique_ptr<Backend> OpenWeb(std::string& error) { return OpenWebBackend(ChooseScale, error); }
+#else
+std::unique_ptr<Backend> OpenSdl(std::string& error) {
+    // Without a display there is nothing to save or configure: headless runs
+    // only on request, for tests and pictures, never as a silent fallback.
+    std::string why;
+    if (auto sdl = OpenSdlBackend(ChooseScale, why)) return sdl;
+    error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
+    return nullptr;
+}
+
+std::unique_ptr<Backend> OpenHeadless(std::string&) {
+    return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
+}
+#endif
+
+// "a", "a or b", "a, b or c".
+std::string NamesOf(std::span<const BackendChoice> choices) {
+    std::string names;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) names += i + 1 == choices.size() ? " or " : ", ";
+        names += choices[i].name;
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string CommandLineOf(int argc, char** argv) {
@@ -62,26 +91,26 @@ std::string CommandLineOf(int argc, char** argv) {
     return ToCp932(line);
 }
 
+std::span<const BackendChoice> BackendChoices() {
+    static constexpr BackendChoice choices[] = {
 #ifdef __EMSCRIPTEN__
-// In a browser the page is the display.
-std::unique_ptr<Backend> ChooseBackend(std::string& error) { return OpenWebBackend(ChooseScale, error); }
+        {"web", OpenWeb},
 #else
+        {"sdl", OpenSdl},
+        {"headless", OpenHeadless},
+#endif
+    };
+    return choices;
+}
+
 std::unique_ptr<Backend> ChooseBackend(std::string& error) {
     const char* forced = std::getenv("SORANE_BACKEND");
-    const std::string_view name = forced ? forced : "";
-    if (name == "headless") return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
-    if (!name.empty() && name != "sdl") {
-        error = "SORANE_BACKEND=" + std::string(name) + " names no backend (sdl or headless)";
-        return nullptr;
-    }
-    // Without a display there is nothing to save or configure: headless runs
-    // only on request, for tests and pictures, never as a silent fallback.
-    std::string why;
-    if (auto sdl = OpenSdlBackend(ChooseScale, why)) return sdl;
-    error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
+    const std::string_view name = forced && *forced ? forced : BackendChoices().front().name;
+    for (const BackendChoice& choice : BackendChoices())
+        if (choice.name == name) return choice.open(error);
+    error = "SORANE_BACKEND=" + std::string(name) + " names no backend (" + NamesOf(BackendChoices()) + ")";
     return nullptr;
 }
-#endif
 
 namespace {
 
@@ -150,13 +179,22 @@ int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRo
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun) {
+int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun,
+               SceneNamesRoutine sceneNames) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("sorane %s\n", SORANE_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     std::string error;
     const auto desktop =
         ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), error);
     if (!desktop) {
         std::fprintf(stderr, "sorane: %s\n%s", error.c_str(), DesktopUsage().c_str());
         return kStartFailure;
+    }
+    if (desktop->target == DesktopOptions::Target::Help) {
+        std::fputs(DesktopHelp(sceneNames ? kernel::Cp932ToUtf8(sceneNames()).value_or("") : "").c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (desktop->target != DesktopOptions::Target::Program)
         return RunInWindow(*desktop, module, mainRoutine, chooseRun);

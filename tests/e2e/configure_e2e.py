@@ -17,6 +17,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_e2e import Failure, Shot, check, missing_tools, run, run_suite  # noqa: E402
+from scene_list import keys_to, listed_scenes  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 UNIT = 2                        # pixels per dialog unit, across and down
@@ -258,7 +259,7 @@ def choose_fireworks(args, display, workdir):
         if args.docs:
             dialog.capture(os.path.join(args.docs, "settings-dialog.png"))
         dialog.click(SCENE_ARROW)
-        config.key("End", "Return")
+        config.key(*keys_to(listed_scenes(args.scenes), "闇夜のうちあげ花火"), "Return")
         dialog.click(OK)
         check(config.finish() == 1, "/c did not end with 1")
     finally:
@@ -389,7 +390,7 @@ def full_disk(args, display, workdir):
                      display, workdir, "full-disk")
     try:
         dialog = config.window(SETTINGS)
-        config.key("End", "Up", "Up")  # the crab battle, before the picture show and the fireworks
+        config.key(*keys_to(listed_scenes(args.scenes), "カニとり合戦"))
         dialog.click(SET_PASSWORD)
         config.window(CHANGE)
         config.fill("tsuki", "yoru", "yoru")
@@ -468,7 +469,7 @@ def show_pictures(args, display, workdir):
     config = Program(args.program, ["/c"], display, workdir, "pictures-choose")
     try:
         config.window(SETTINGS)
-        config.key("End", "Up")  # sorted by their bytes: ..., ビットマップ劇場, 闇夜のうちあげ花火
+        config.key(*keys_to(listed_scenes(args.scenes), "ビットマップ劇場"))
         config.key("alt+d", "End", *["BackSpace"] * 12)  # the field held "\windows\"
         config.type(folder)
         config.key("Return")
@@ -600,13 +601,13 @@ def balloons_rise(display, workdir, tag, count=6):
 
 
 def choose_balloons(args, display, workdir):
-    """The balloons chosen by keyboard (Home, Down: after the islands in the sorted list), their
+    """The balloons chosen by keyboard (Home, then Down to their place in the sorted list), their
     settings opened from the settings dialog, "速い" and OK, then OK. The next saver shows
     balloons of all four colours rising fast, and asks for the password set before."""
     config = Program(args.program, ["/c"], display, workdir, "balloons")
     try:
         dialog = config.window(SETTINGS)
-        config.key("Home", "Down")
+        config.key(*keys_to(listed_scenes(args.scenes), "ふうせんふわふわ"))
         dialog.click(BALLOON_BUTTON)
         balloon = config.window(BALLOON)
         balloon.click(FAST)
@@ -645,7 +646,8 @@ def scene_list_leaves_nothing(args, display, workdir):
         dropped = dialog.area(Shot(display, os.path.join(workdir, "drop-open.png")), DROPPED)
         check(dropped != before, "the scene list did not drop")
         x, y = dialog.centre((DROPPED[0], DROPPED[1], DROPPED[2], 0))
-        run(["xdotool", "mousemove", str(x), str(y + 1 + 16 + 8), "click", "1"], display)  # the second row
+        row = listed_scenes(args.scenes).index("ふうせんふわふわ")  # 16 pixels each, below a 1-pixel border
+        run(["xdotool", "mousemove", str(x), str(y + 1 + 16 * row + 8), "click", "1"], display)
         time.sleep(0.3)
         after = dialog.area(Shot(display, os.path.join(workdir, "drop-after.png")), DROPPED)
         check(after == before, "the closed list's picture is still on the dialog (drop-after.png)")
@@ -719,6 +721,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="sorane")
     parser.add_argument("--balloon", help="balloon_dialog_demo, the balloon dialog on its own")
+    parser.add_argument("--scenes", required=True, help="sorane.xml, for the scene list's names")
     parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
     parser.add_argument("--docs", help="folder for the dialogs' pictures at 1:1")
     args = parser.parse_args()

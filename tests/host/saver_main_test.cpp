@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/scene_context.h"
 #include "platform/dialogs/dialogs.h"
+#include "scenes/scene_context.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

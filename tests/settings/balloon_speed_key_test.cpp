@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/config_dialog.h"
 #include "settings/load_settings.h"

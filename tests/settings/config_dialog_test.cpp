@@ -17,12 +17,16 @@
 #include "settings/load_settings.h"
 #include "settings/scene_table.h"
 #include "tests/settings/dialog_fixture.h"
+#include "tests/settings/listed_scenes.h"
 #include "tests/settings/write_faults.h"
 
 namespace {
 
 using sorane::testing::Checked;
 using sorane::testing::DialogDriver;
+using sorane::testing::ListedScenes;
+using sorane::testing::ListedSceneId;
+using sorane::testing::ListPlace;
 using sorane::testing::SelectedItem;
 using sorane::testing::ShownBox;
 using sorane::testing::TextOf;
@@ -33,6 +37,8 @@ using Action = std::function<void(DialogDriver&)>;
 constexpr char crab[] = "カニとり合戦";
 constexpr char fireworks[] = "闇夜のうちあげ花火";
 constexpr char balloons[] = "ふうせんふわふわ";
+// End reaches the last of the sorted list, the fireworks while no name sorts after theirs.
+const std::string lastListed = ListedScenes().back();
 
 HWND Item(int id)
 {
@@ -42,6 +48,14 @@ HWND Item(int id)
 std::string Line(const char* key, const std::string& value)
 {
     return std::string(key) + "=" + value;
+}
+
+// A scene chosen in the list from its top, as a person counts down to it.
+void ChooseScene(DialogDriver& driver, const std::string& name)
+{
+    driver.Key(VK_HOME);
+    for (int place = ListPlace(name); place > 0; --place)
+        driver.Key(VK_DOWN);
 }
 
 std::vector<std::string> Written(const std::string& scene, const char* protect, const char* sound,
@@ -73,6 +87,7 @@ protected:
 
 TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
 {
+    const std::string firstListed = ListedScenes().front();  // the tumbling islands of the six
     const struct {
         const char* what;
         Stored stored;
@@ -95,13 +110,14 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
          false},
         {"a name of no row selects the first item, which the sorted list puts first",
          {{sceneNameKey, "Starfield"}},
-         "くるくる日本列島",
-         TumblingIslands,
+         firstListed.c_str(),
+         ListedSceneId(firstListed),
          false,
          false,
          true,
          "\\windows\\",
-         false},
+         ScenePlaysSound(ListedSceneId(firstListed)),
+         ListedSceneId(firstListed) == Balloons},
         {"hand-edited switches of 2 count as on",
          {{"PWProtected", "2"}, {soundKey, "2"}},
          crab,
@@ -140,33 +156,45 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
 }
 
 // The list is sorted by its Shift-JIS bytes (hiragana, katakana, kanji):
-// Home, End and the arrows walk it from the crab battle.
+// End, Up, Home and then Down walk all of it from the crab battle.
 TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
 {
     struct Rules {
-        const char* item;
         short sceneId;
         bool balloonButton, sound, pictureDir;
-        UINT nextKey;
     };
-    const Rules walk[] = {
-        {crab, CrabBattle, false, true, false, VK_END},
-        {fireworks, Fireworks, false, false, false, VK_UP},              // the fireworks make no sound
-        {"ビットマップ劇場", PictureShow, false, false, true, VK_HOME},  // its directory opens
-        {"くるくる日本列島", TumblingIslands, false, false, false, VK_DOWN},
-        {balloons, Balloons, true, true, false, VK_DOWN},
-        {"ろくろ回し", SpinningCurve, false, false, false, VK_ESCAPE},
+    const Rules known[] = {
+        {CrabBattle, false, true, false},       {Fireworks, false, false, false},  // the fireworks make no sound
+        {PictureShow, false, false, true},                                         // its directory opens
+        {TumblingIslands, false, false, false}, {Balloons, true, true, false},    {SpinningCurve, false, false, false},
     };
+    auto rulesOf = [&](short sceneId) {
+        for (const Rules& rules : known) {
+            if (rules.sceneId == sceneId)
+                return rules;
+        }
+        // A scene added since: its sound as its row says, no button, no directory.
+        return Rules{sceneId, false, ScenePlaysSound(sceneId), false};
+    };
+    const std::vector<std::string> listed = ListedScenes();
+    const int last = int(listed.size()) - 1;
+    std::vector<std::pair<int, UINT>> walk = {{ListPlace(crab), VK_END}, {last, VK_UP}, {last - 1, VK_HOME}};
+    for (int place = 0; place < last; ++place)
+        walk.emplace_back(place, VK_DOWN);
+    walk.emplace_back(last, VK_ESCAPE);
     std::vector<Action> actions;
-    for (const Rules& rules : walk) {
-        actions.push_back([&rules](DialogDriver& driver) {
-            SCOPED_TRACE(rules.item);
-            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), rules.item);
+    for (const auto& [place, nextKey] : walk) {
+        const std::string item = listed[std::size_t(place)];
+        const Rules rules = rulesOf(ListedSceneId(item));
+        const UINT key = nextKey;
+        actions.push_back([item, rules, key](DialogDriver& driver) {
+            SCOPED_TRACE(item);
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), item);
             EXPECT_EQ(dialogSettings.sceneId, rules.sceneId);
             EXPECT_EQ(bool(IsWindowEnabled(balloonButton)), rules.balloonButton);
             EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), rules.sound);
             EXPECT_EQ(bool(IsWindowEnabled(pictureDirEdit)), rules.pictureDir);
-            driver.Key(rules.nextKey);
+            driver.Key(key);
         });
     }
     Configure(actions);
@@ -184,13 +212,13 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          {},
          {[](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "0", "1", "\\windows\\")},
-        {"the fireworks chosen with End",
+        {"the last of the list chosen with End",
          {},
          {[](DialogDriver& d) {
              d.Key(VK_END);
              d.Key(VK_RETURN);
          }},
-         Written(fireworks, "0", "1", "\\windows\\")},
+         Written(lastListed, "0", "1", "\\windows\\")},
         {"the stored beginning written out in full, the stored switches kept",
          {{sceneNameKey, "闇夜"}, {"PWProtected", "1"}, {soundKey, "0"}, {pictureDirKey, "/pics/"}},
          {[](DialogDriver& d) { d.Key(VK_RETURN); }},
@@ -223,7 +251,7 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
               EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
               d.Key(VK_RETURN);
           }},
-         Written(fireworks, "1", "1", "\\windows\\")},
+         Written(lastListed, "1", "1", "\\windows\\")},
         {"protection switched on with Alt+P",
          {},
          {[](DialogDriver& d) { d.Key('P', false, true); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
@@ -320,14 +348,14 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
                 const ShownBox notStored{"ソラネ設定", broken.BoxText(c.heading), true};
                 EXPECT_EQ(boxes, std::vector<ShownBox>{notStored});
                 EXPECT_EQ(GetActiveWindow(), dialog) << "the dialog stays open";
-                EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.otherScene ? fireworks : crab);
+                EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.otherScene ? lastListed : crab);
                 EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
                 EXPECT_EQ(TreeOf(windowsDirectory()), before) << "nothing written";
                 broken.Mend();
                 d.Key(VK_RETURN);
             },
         });
-        EXPECT_EQ(SettingsLines(), Written(c.otherScene ? fireworks : crab, "1", "1", "\\windows\\"))
+        EXPECT_EQ(SettingsLines(), Written(c.otherScene ? lastListed : crab, "1", "1", "\\windows\\"))
             << "stored by OK once the fault is gone";
     }
 }
@@ -336,10 +364,7 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
 {
     WriteSetting(soundKey, "1");
     Configure({
-        [](DialogDriver& d) {
-            d.Key(VK_HOME);
-            d.Key(VK_DOWN);  // the balloons, after the islands
-        },
+        [](DialogDriver& d) { ChooseScene(d, balloons); },
         [](DialogDriver& d) { d.Click(balloonButton); },
         [](DialogDriver& d) {
             EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
@@ -500,6 +525,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
     auto none = [](const std::string& dir) {
         return ShownBox{"ソラネ設定", dir + "には\nビットマップファイル(.bmp)はありません。"};
     };
+    const ShownBox tooLong{"ソラネ設定",
+                           "フォルダーの名前が長すぎます。\n区切りの\\を含めて255バイトまでにしてください。"};
     const struct {
         const char* what;
         std::string field;
@@ -538,9 +565,11 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
          -1,
          "\\windows\\表\\",
          {none("\\windows\\表\\")}},
-        {"255 bytes", full, 0, full + "\\", {}},
-        {"longer than 255 bytes: cut", full + "\\more", 0, full + "\\", {}},
-        {"cut through a double-byte character", shorter + "ソ", 0, shorter + "\\", {}},
+        {"254 bytes and the backslash", shorter, 0, shorter + "\\", {}},
+        {"254 bytes with its own backslash", shorter + "\\", 0, shorter + "\\", {}},
+        {"255 bytes, with the backslash 256: too long", full, -1, full, {tooLong}},
+        {"longer than the field reads", full + "\\more", -1, full + "\\", {tooLong}},
+        {"a double-byte character past 255 bytes", shorter + "ソ", -1, shorter + "ソ", {tooLong}},
     };
     HWND dialog;
     int result = 0;
@@ -575,10 +604,10 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
 // own notification.
 TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
 {
-    MakeDirectory(std::string(120, 'd') + "/" + std::string(125, 'e'));
-    MakeFile(std::string(120, 'd') + "/" + std::string(125, 'e') + "/a.bmp");
+    MakeDirectory(std::string(120, 'd') + "/" + std::string(124, 'e'));
+    MakeFile(std::string(120, 'd') + "/" + std::string(124, 'e') + "/a.bmp");
     MakeDirectory(u8"empty");
-    const std::string full = "\\windows\\" + std::string(120, 'd') + "\\" + std::string(125, 'e');
+    const std::string full = "\\windows\\" + std::string(120, 'd') + "\\" + std::string(124, 'e');
     HWND dialog;
     std::vector<ShownBox> boxes;
     auto okForThePictureShow = [&](const std::string& field) {
@@ -603,7 +632,7 @@ TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
     EXPECT_EQ(SettingsLines(), Written(crab, "0", "1", full + "\\"));
     SaverSettings readBack{};
     LoadSettings(ProfileOnly, HWND(), &readBack);
-    EXPECT_EQ(std::string(readBack.pictureDir), full) << "256 bytes written, 255 read back";
+    EXPECT_EQ(std::string(readBack.pictureDir), full + "\\") << "the longest directory taken reads back whole";
 }
 
 TEST_F(ConfigDialogTest, ADirectoryTypedWithBlanksIsStoredWithoutThemAndReadsBackTheSame)

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "cp932"))
 import cp932lit  # noqa: E402
 import glibc_iconv  # noqa: E402
 
-DIRS = ["host", "settings", "password", "scenes", "platform", "tools", "tests", "bench", "fuzz"]
+DIRS = ["host", "settings", "password", "scenes", "module", "platform", "tools", "tests", "bench", "fuzz"]
 
 # Sources of the awkward cases: the literals GCC must agree on, and text the
 # step must leave as it is.
@@ -94,7 +94,7 @@ class Cp932LiteralsTest(unittest.TestCase):
                     literals.append(literal)
                     where.append(f"{rel}:{literal.line}")
         # The system's texts live in these; a lister that finds none is broken.
-        for rel in ["settings/scene_table.cpp", "settings/config_dialog.cpp", "password/change_password.cpp"]:
+        for rel in ["scenes/scene_catalogue.h", "settings/config_dialog.cpp", "password/change_password.cpp"]:
             self.assertIn(rel, sources)
         self.assertGreater(len(literals), 100)
         self.assertSameAsGcc(literals, where)

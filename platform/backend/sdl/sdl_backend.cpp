@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend/sdl/lost_display.h"
+#include "platform/backend/sdl/video_driver.h"
 
 namespace plat {
 namespace {
@@ -16,9 +17,6 @@ bool ShowsNothing(const char* driver) {
 
 void SetHints() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the monitor may still power down
-    // Window surfaces straight through X11's shared memory: only the changed
-    // rectangles travel, where SDL's texture framebuffer presents everything.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing a dialog is the program's affair
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -39,6 +37,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const ScaleForMonitor& scaleFor, st
         SDL_Quit();
         return nullptr;
     }
+    // Window surfaces straight through X11's shared memory: only the changed
+    // rectangles travel, where SDL's texture framebuffer presents everything.
+    // Wayland has no other way: there the hint would leave every window
+    // without a surface, and nothing would ever be shown.
+    if (!sdl::OnWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl::EndCleanlyWhenTheDisplayGoes();
     SDL_StopTextInput();  // SDL starts it by itself; only an edit field wants it
     std::vector<PixelRect> monitors;
@@ -152,7 +155,10 @@ void SdlBackend::presentFullScreen(std::span<const TopLevelView> views) {
 }
 
 void SdlBackend::openFullScreen(const TopLevelView& view) {
-    const Uint32 flags = SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    // A Wayland client cannot place its windows: each asks for its output's
+    // full screen, which also gives it the keyboard.
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                         (sdl::OnWayland() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     for (const PixelRect& m : layout_.monitors) {
         auto window = std::make_unique<sdl::SdlWindow>(view.titleUtf8, m, flags);
         if (window->ok()) monitors_.push_back(std::move(window));
@@ -203,9 +209,12 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
             d.sdl->setTitle(view.titleUtf8);
             reordered = reordered || std::size_t(old - desktop_.begin()) != i;
         } else {
-            d.sdl = std::make_unique<sdl::SdlWindow>(view.titleUtf8, realRectOf(view.screen), 0);
+            d.sdl = std::make_unique<sdl::SdlWindow>(view.titleUtf8, realRectOf(view.screen), SDL_WINDOW_BORDERLESS);
             reordered = true;
             if (!d.sdl->ok()) continue;
+            // A tiling compositor would stretch a dialog over its output; one
+            // of fixed size floats, as on any other desktop.
+            if (sdl::OnWayland()) d.sdl->keepSize();
             for (const Desktop& o : now)
                 if (o.window == view.owner) SDL_SetWindowModalFor(d.sdl->get(), o.sdl->get());
         }

@@ -4,14 +4,35 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
-using plat::picture::DecodePng;
+using plat::picture::kPngSignatureSize;
+using plat::picture::PieceReader;
+using plat::picture::PixelImage;
+
+// DecodePng reads a file from just after its signature, as the worker hands it over.
+std::optional<PixelImage> DecodePng(const std::vector<std::uint8_t>& file) {
+    const int fd = memfd_create("png", 0);
+    if (fd < 0) return std::nullopt;
+    std::optional<PixelImage> picture;
+    if (write(fd, file.data(), file.size()) == ssize_t(file.size()) &&
+        lseek(fd, off_t(kPngSignatureSize), SEEK_SET) == off_t(kPngSignatureSize)) {
+        const std::atomic<bool> dropped{false};
+        PieceReader reader(fd, dropped);
+        picture = plat::picture::DecodePng(reader, {16384, 16384});
+    }
+    close(fd);
+    return picture;
+}
 
 // A PNG of the colour type and depth, each row's bytes from `fill`.
 std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, int colourType, int depth,
