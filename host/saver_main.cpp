@@ -6,6 +6,8 @@
 #include "platform/dialogs/dialogs.h"
 #include "scenes/scene_catalogue.h"
 #include "settings/config_dialog.h"
+#include "settings/profile_reads.h"
+#include "settings/resource_strings.h"
 
 char settingsSection[40];
 UINT helpMessage;
@@ -13,6 +15,7 @@ HOOKPROC hookThunk;
 HOOKPROC nextHook;
 short runSceneId = -1;
 short runSound = -1;
+BOOL daemonRun;
 
 namespace {
 
@@ -33,6 +36,22 @@ int RunMessageLoop()
         DispatchMessage(&message);
     }
     return message.wParam;
+}
+
+// A saver whose settings cannot be read might run unprotected where the
+// user asked for a password, so it does not start; a run in a daemon's
+// window never asks for one, so it runs on the defaults and says so.
+int SaveScreen(HINSTANCE previousInstance)
+{
+    LoadResourceStrings();
+    if (!ProfileReadable()) {
+        if (!daemonRun) {
+            SayReadFailure("the screen saver does not start");
+            return 1;
+        }
+        SayReadFailure("running on the default settings");
+    }
+    return CreateSaverWindow(sceneContext.instance, previousInstance) ? RunMessageLoop() : 0;
 }
 
 }  // namespace
@@ -56,7 +75,7 @@ int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
 
     int result;
     if (IsCommand(commandLine, "/s", "-s", "s"))
-        result = CreateSaverWindow(sceneContext.instance, previousInstance) ? RunMessageLoop() : 0;
+        result = SaveScreen(previousInstance);
     else if (IsCommand(commandLine, "/c", "-c", "c"))
         result = ShowSettingsDialog(sceneContext.instance, TRUE);
     else
@@ -92,6 +111,7 @@ BOOL PrepareDialogClasses([[maybe_unused]] HINSTANCE instance)
 
 int ChooseRunScene(LPCSTR shortName, int sound)
 {
+    daemonRun = 1;
     runSound = short(sound);
     if (!shortName || !*shortName)
         return 0;

@@ -16,7 +16,8 @@ extern HOOKPROC hookThunk;
 extern HOOKPROC nextHook;
 
 // "/s", "-s" or "s" (any case) saves the screen: 0 when the saver ran and
-// closed, or could not start. "/c", "-c" or "c" runs the settings dialog
+// closed, or could not start; 1, said on standard error, when the profile
+// is there but cannot be read (a daemon's run goes on with the defaults). "/c", "-c" or "c" runs the settings dialog
 // owned by the active window, anything else without owner: 1, or 0 when the
 // dialog could not be offered.
 int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
@@ -41,6 +42,8 @@ LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM message);
 // replace the stored values for this run only; the profile is not written.
 extern short runSceneId;
 extern short runSound;
+// 1 when a daemon started the run in its window (ChooseRunScene was asked).
+extern BOOL daemonRun;
 
 // The run's scene by the catalogue's short name, and its sound: 0, or 2
 // with the known names said on standard error when no scene has that name.

@@ -10,6 +10,7 @@
 #include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
+#include "settings/profile_reads.h"
 #include "settings/profile_writes.h"
 #include "settings/resource_strings.h"
 
@@ -23,9 +24,17 @@ namespace {
 
 constexpr char checkCaption[] = "ソラネ設定";
 
-void StartConfiguring(HWND dialog)
+// False when the profile is there but cannot be read: the user is told
+// and the dialog ends before it shows, for what it would show is unknown
+// and its OK would write over the file.
+bool StartConfiguring(HWND dialog)
 {
     LoadResourceStrings();
+    if (!ProfileReadable()) {
+        TellReadFailure(dialog, checkCaption);
+        EndDialog(dialog, 0);
+        return false;
+    }
     LoadSettings(FillSceneList, dialog, &dialogSettings);
     SendDlgItemMessage(dialog, IDC_PROTECT, BM_SETCHECK, dialogSettings.passwordProtected != 0, 0);
     EnableWindow(GetDlgItem(dialog, IDC_SET_PASSWORD), dialogSettings.passwordProtected != 0);
@@ -35,6 +44,7 @@ void StartConfiguring(HWND dialog)
     soundCheck = GetDlgItem(dialog, IDC_SOUND);
     pictureDirEdit = GetDlgItem(dialog, IDC_PICTURE_DIR);
     okButton = GetDlgItem(dialog, IDOK);
+    return true;
 }
 
 // Each scene's own settings are open only while that scene is chosen.
@@ -224,8 +234,7 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, [[mayb
     }
     switch (message) {
     case WM_INITDIALOG:
-        StartConfiguring(dialog);
-        return 1;
+        return StartConfiguring(dialog) ? 1 : 0;
     case WM_COMMAND:
         return Command(dialog, wParam);
     default:

@@ -10,6 +10,7 @@
 #include "password/password_prompt.h"
 #include "password/scramble.h"
 #include "scenes/scene_catalogue.h"
+#include "settings/profile_reads.h"
 #include "settings/resource_strings.h"
 #include "sorane_resources.h"
 
@@ -35,6 +36,8 @@ void ResetSaverState()
     profileFile[0] = 0;
     runSceneId = -1;
     runSound = -1;
+    daemonRun = 0;
+    readError = 0;
 }
 
 void GiveUp(HWND, UINT, UINT, DWORD)
