@@ -1,7 +1,11 @@
 #include "platform/program/startup.h"
 
+#include <sys/prctl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -122,6 +126,13 @@ int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRo
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun) {
+    // A password is typed into this process (the saver's prompt, the change
+    // dialog of the settings): no core dump of it, and no other process of
+    // the user's may attach to it and read its memory.
+    if (prctl(PR_SET_DUMPABLE, 0) != 0) {
+        std::fprintf(stderr, "sorane: cannot keep the process from being dumped: %s\n", std::strerror(errno));
+        return kStartFailure;
+    }
     std::string error;
     const auto desktop =
         ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), error);

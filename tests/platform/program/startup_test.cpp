@@ -225,9 +225,10 @@ TEST_F(InstanceLockTest, OfTwoCopiesStartedTogetherExactlyOneIsFirst) {
     }
 }
 
-TEST_F(InstanceLockTest, MainRoutineGetsTheStartArguments) {
+TEST_F(InstanceLockTest, MainRoutineGetsTheStartArgumentsInAProcessThatCannotBeDumped) {
     Probe p = Probe::Start({INSTANCE_PROBE, "-c", FromUtf8(u8"設定")});
-    EXPECT_EQ(p.line(), "instance=1 previous=0 show=1 line=" + Hex("-c 設定") + "\n");
+    EXPECT_EQ(p.line(), "instance=1 previous=0 show=1 dumpable=0 line=" + Hex("-c 設定") + "\n")
+        << "the process cannot be dumped nor attached to by the user's other processes";
     EXPECT_EQ(p.finish(), 5);
 }
 
