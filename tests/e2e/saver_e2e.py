@@ -5,9 +5,10 @@ Each case runs the saver through the SDL backend in a Windows directory of its
 own, drives it with xdotool and checks screenshots: it covers the screen,
 animates, ends on a key, a click or a mouse move of more than 3 pixels, shows
 the fireworks when they are stored, asks for the password when the
-protection is on, and holds the screen and the keyboard against another
-client that puts a window over it and takes the focus, or holds the grabs
-as it starts. A missing tool is a failure.
+protection is on, holds the screen and the keyboard against another
+client that puts a window over it and takes the focus, moves or resizes its
+window, or holds the grabs as it starts, and leaves no typed password in
+its memory. A missing tool is a failure.
 """
 import argparse
 import os
@@ -331,7 +332,7 @@ class Intruder:
         while True:
             top, size, focus = run([self.probe, "top"], self.display).split()
             elapsed = time.monotonic() - started
-            if top != f"top={self.window}" and size == f"{SCREEN_W}x{SCREEN_H}" and focus == f"focus={top[4:]}":
+            if top != f"top={self.window}" and size == f"{SCREEN_W}x{SCREEN_H}+0+0" and focus == f"focus={top[4:]}":
                 break
             check(elapsed < 0.5, f"{what}: after {elapsed:.2f} s {top} {size} {focus}, the intruder {self.window}")
             time.sleep(0.01)
@@ -371,6 +372,37 @@ def intruder_shut_out(args, display, workdir):
         saver.kill()
         if intruder:
             intruder.stop()
+
+
+def moved_and_resized(args, display, workdir):
+    """Another client moves and resizes the saver's window: within 0.5 s it covers the
+    whole screen again, on top, and the desktop does not show around it."""
+    saver = Saver(args.program, display, workdir, "moved")
+    try:
+        window = run([args.probe, "top"], display).split()[0][4:]
+        whole = f"{SCREEN_W}x{SCREEN_H}+0+0"
+        for what, commands in (("moved", [["windowmove", window, "200", "150"]]),
+                               ("resized", [["windowsize", window, "300", "200"]]),
+                               ("moved and resized", [["windowmove", window, "500", "400"],
+                                                      ["windowsize", window, "100", "100"]])):
+            for command in commands:
+                run(["xdotool"] + command, display)
+            started = time.monotonic()
+            while True:
+                top, geometry, _ = run([args.probe, "top"], display).split()
+                elapsed = time.monotonic() - started
+                if top == f"top={window}" and geometry == whole:
+                    break
+                check(elapsed < 0.5, f"{what}: after {elapsed:.2f} s {top} {geometry}, the saver {window}")
+                time.sleep(0.01)
+            time.sleep(0.2)  # the next frames
+            where = uncovered(saver.shot())
+            check(where is None, f"{what}: the desktop shows, white {where}")
+            print(f"  {what}: the whole screen covered again in {elapsed * 1000:.0f} ms")
+        saver.key("Escape")
+        saver.ends_with_0("on a key after its window was moved")
+    finally:
+        saver.kill()
 
 
 def grab_taken_when_let_go(args, display, workdir):
@@ -469,6 +501,7 @@ def main():
              ("another client shut out", intruder_shut_out),
              ("another client shut out of the prompt", intruder_shut_out_of_the_prompt),
              ("the grabs taken once another client lets them go", grab_taken_when_let_go),
+             ("moved and resized by another client", moved_and_resized),
              ("no password left behind in its memory", no_password_left_behind)]
     return run_suite(cases, args, "sorane-saver-", SCREEN_W, SCREEN_H)
 
