@@ -2,7 +2,8 @@
 // with "*.bmp;*.png;*.jpg;*.jpeg"), over files named as anyone may name
 // them: every visible file whose name ends in one of those (any case) is
 // handed out once, in sorted order, under a name that fits the record and
-// that OpenFile opens to that very file, aliases included.
+// that OpenFile opens to that very file, aliases included (but for one whose
+// alias another file's real name is).
 //
 // Input: up to 8 file names, each ended by '\n'; a '/' or a zero byte in a
 // name is dropped. Each file holds its number.
@@ -21,6 +22,7 @@
 #include "fuzz/check.h"
 #include "fuzz/input_file.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/name_alias.h"
 
 namespace {
 
@@ -95,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(n > 0 && n < sizeof held, "the file opened holds its number");
         Check(found.insert(std::atoi(held)).second, "no file is handed out twice");
     }
-    Check(found == expected, "every picture file is found, and nothing else");
+    for (int held : found) Check(expected.count(held) == 1, "only picture files are found");
+    // One whose alias another file's real name equals would open that file: left out.
+    for (const auto& [n, held] : files)
+        if (expected.count(held) && !found.count(held))
+            Check(files.count(plat::NameAlias(n)) == 1, "every picture file is found, but one a real name shadows");
     return 0;
 }
