@@ -96,7 +96,7 @@ BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner)
     if (!dialogProc)
         return 0;
     HWND owner = withOwner ? GetActiveWindow() : HWND();
-    if (PrepareDialogClasses(instance)) {
+    if (PrepareDialogClasses(instance) && SettingsReadable(owner)) {
         sceneContext.saverWindow = HWND();
         DialogBox(instance, MAKEINTRESOURCE(IDD_CONFIGURE), owner, dialogProc);
     }

@@ -26,7 +26,8 @@ int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
 // saver window; 0 when another copy runs or either step fails.
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance);
 
-// Runs IDD_CONFIGURE modally; 0 when its procedure instance cannot be made.
+// Runs IDD_CONFIGURE modally, unless the settings cannot be read (the user
+// is told in a stop box); 0 when its procedure instance cannot be made.
 BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner);
 
 // Registers the window classes of the settings dialog's own controls. It

@@ -24,17 +24,9 @@ namespace {
 
 constexpr char checkCaption[] = "ソラネ設定";
 
-// False when the profile is there but cannot be read: the user is told
-// and the dialog ends before it shows, for what it would show is unknown
-// and its OK would write over the file.
-bool StartConfiguring(HWND dialog)
+void StartConfiguring(HWND dialog)
 {
     LoadResourceStrings();
-    if (!ProfileReadable()) {
-        TellReadFailure(dialog, checkCaption);
-        EndDialog(dialog, 0);
-        return false;
-    }
     LoadSettings(FillSceneList, dialog, &dialogSettings);
     SendDlgItemMessage(dialog, IDC_PROTECT, BM_SETCHECK, dialogSettings.passwordProtected != 0, 0);
     EnableWindow(GetDlgItem(dialog, IDC_SET_PASSWORD), dialogSettings.passwordProtected != 0);
@@ -44,7 +36,6 @@ bool StartConfiguring(HWND dialog)
     soundCheck = GetDlgItem(dialog, IDC_SOUND);
     pictureDirEdit = GetDlgItem(dialog, IDC_PICTURE_DIR);
     okButton = GetDlgItem(dialog, IDOK);
-    return true;
 }
 
 // Each scene's own settings are open only while that scene is chosen.
@@ -173,6 +164,15 @@ bool EndsInSeparator(LPCSTR text, LPCSTR end)
 
 }  // namespace
 
+BOOL SettingsReadable(HWND owner)
+{
+    LoadResourceStrings();
+    if (ProfileReadable())
+        return 1;
+    TellReadFailure(owner, checkCaption);
+    return 0;
+}
+
 BOOL WriteSettingNumber(LPCSTR key, UINT value)
 {
     char text[8];
@@ -234,7 +234,8 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, [[mayb
     }
     switch (message) {
     case WM_INITDIALOG:
-        return StartConfiguring(dialog) ? 1 : 0;
+        StartConfiguring(dialog);
+        return 1;
     case WM_COMMAND:
         return Command(dialog, wParam);
     default:

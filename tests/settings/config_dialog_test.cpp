@@ -338,7 +338,7 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
 // A profile that is there but cannot be read: the dialog would show
 // settings it does not know (protection off, say) and its OK would write
 // over the file, so a stop box names the file and why, and no dialog
-// follows. As a user the file is not readable by, and as root where no
+// is made. As a user the file is not readable by, and as root where no
 // permission helps: a folder, a named pipe, a link to another user's file.
 TEST_F(ConfigDialogTest, AProfileThatCannotBeReadIsToldAndNothingIsOffered)
 {
@@ -383,7 +383,10 @@ TEST_F(ConfigDialogTest, AProfileThatCannotBeReadIsToldAndNothingIsOffered)
         std::vector<ShownBox> boxes;
         HWND noDialog{};
         Configure({
-            [&](DialogDriver& d) { d.AnswerBox(noDialog, boxes)(); },
+            [&](DialogDriver& d) {
+                EXPECT_FALSE(okButton) << "the dialog was made";
+                d.AnswerBox(noDialog, boxes)();
+            },
         });
         nobody.reset();
         const std::string text = std::string(heading) + "\n\n" + ProfilePath().string() + "\n" + c.reason;
