@@ -33,7 +33,9 @@ cmake -S . -B "$build" -G Ninja -DSORANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebIn
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build"
 
-export ASAN_OPTIONS=detect_leaks=1
+# The sanitizer holds freed memory back (256 MB by default) to catch its use:
+# 64 MB does that as well and leaves the memory limits below to the reader.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1
 for target in "${chosen[@]}"; do
     mkdir -p "$build/corpus/$target" "$build/findings/$target"
