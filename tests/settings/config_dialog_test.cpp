@@ -352,18 +352,18 @@ TEST_F(ConfigDialogTest, AProfileThatCannotBeReadIsToldAndNothingIsOffered)
         {"root's own 0600 file, as another user",
          [](const std::filesystem::path& profile) {
              std::ofstream(profile) << "[ScreenSaver.Bomb]\nPWProtected=1\n";
-             chmod(profile.c_str(), 0600);
+             EXPECT_EQ(chmod(profile.c_str(), 0600), 0);
          },
          true, "読み込みが許可されていません。"},
         {"a folder", [](const std::filesystem::path& profile) { std::filesystem::create_directory(profile); }, false,
          "同じ名前のフォルダーがあります。"},
-        {"a named pipe", [](const std::filesystem::path& profile) { mkfifo(profile.c_str(), 0600); }, false,
-         "読み込み中にエラーが起きました。"},
+        {"a named pipe", [](const std::filesystem::path& profile) { EXPECT_EQ(mkfifo(profile.c_str(), 0600), 0); },
+         false, "読み込み中にエラーが起きました。"},
         {"a link to another user's file",
          [](const std::filesystem::path& profile) {
              const std::filesystem::path other = profile.parent_path() / "other.ini";
              std::ofstream(other) << "[ScreenSaver.Bomb]\nPWProtected=1\n";
-             chown(other.c_str(), 65534, 65534);
+             EXPECT_EQ(chown(other.c_str(), 65534, 65534), 0);
              std::filesystem::create_symlink(other, profile);
          },
          false, "ほかのユーザーのファイルへのリンクです。"},
