@@ -13,6 +13,7 @@
 #include "fuzz/input_file.h"
 #include "platform/kernel/profile_text.h"
 #include "platform/program/display_scale.h"
+#include "platform/types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using fuzz::Check;
@@ -29,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const plat::kernel::ProfileText file(std::string_view(reinterpret_cast<const char*>(data + 4), size - 4));
     const auto value = file.value("Display", "Scale");
-    // Leading digits, wrapping at 32 bits as the platform's profile reads do.
-    std::uint32_t digits = 0;
+    // Leading digits, wrapping at the width of the platform's UINT, as its profile reads do.
+    UINT digits = 0;
     for (std::size_t i = 0; value && i < value->size() && (*value)[i] >= '0' && (*value)[i] <= '9'; ++i)
-        digits = digits * 10 + std::uint32_t((*value)[i] - '0');
+        digits = UINT(digits * 10 + UINT((*value)[i] - '0'));
     const int setting = int(digits);
     const int wanted = setting >= 1 && setting <= 16 ? int(setting) : plat::AutomaticScale(width, height);
     Check(scale == (wanted < largest ? wanted : largest), "the file's factor, cut down, else the automatic one");
