@@ -1,7 +1,8 @@
 # What `cmake --install BUILD [--prefix DIR]` puts in place: the programs, the
 # crab icon at the icon theme's sizes, the settings' desktop entry, the
 # hack's description for XScreenSaver (made from the scene catalogue) and the
-# man page. The README says how to uninstall (the install manifest).
+# man pages, which carry the project's version. The README says how to
+# uninstall (the install manifest).
 include(GNUInstallDirs)
 set(sorane_share "${PROJECT_SOURCE_DIR}/share")
 set(sorane_made "${PROJECT_BINARY_DIR}/share")
@@ -21,7 +22,7 @@ foreach(size IN LISTS SORANE_ICON_SIZES)
           RENAME sorane.png)
 endforeach()
 add_custom_command(OUTPUT "${sorane_made}/sorane.xml"
-  COMMAND sorane_hackconf "${sorane_made}/sorane.xml"
+  COMMAND sorane_hackconf "${sorane_made}/sorane.xml" "${PROJECT_VERSION}"
   DEPENDS sorane_hackconf
   COMMENT "Describing the hack for XScreenSaver"
   VERBATIM)
@@ -30,4 +31,7 @@ add_custom_target(sorane_share ALL DEPENDS ${sorane_icons} "${sorane_made}/soran
 install(TARGETS sorane sorane-capture RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${sorane_share}/sorane.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${sorane_made}/sorane.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/xscreensaver/config")
-install(FILES "${sorane_share}/sorane.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+foreach(page sorane sorane-capture)
+  configure_file("${sorane_share}/${page}.1.in" "${sorane_made}/${page}.1" @ONLY)
+  install(FILES "${sorane_made}/${page}.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endforeach()

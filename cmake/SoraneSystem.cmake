@@ -1,6 +1,7 @@
-# The system itself: the host, settings, password and scene code in one static
+# The system itself: the module-wide values, host, settings, password and scene code in one static
 # library over the layer.
 file(GLOB sorane_system_sources CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/module/*.cpp"
   "${PROJECT_SOURCE_DIR}/host/*.cpp"
   "${PROJECT_SOURCE_DIR}/settings/*.cpp"
   "${PROJECT_SOURCE_DIR}/password/*.cpp"

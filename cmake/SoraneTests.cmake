@@ -26,6 +26,8 @@ include(GoogleTest)
 
 # sorane_test(NAME SOURCES ... LIBS ...): a GoogleTest program whose tests CTest
 # runs, each with a time limit so that a hang fails instead of stalling the run.
+# CTest takes GoogleTest's own names (NO_PRETTY_VALUES), so a parameterised
+# case is listed by the name its suite gives it, not by a dump of its value.
 function(sorane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -34,5 +36,5 @@ function(sorane_test name)
     SORANE_SHARED_DIR="${SORANE_SHARED_DIR}"
     SORANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     SORANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 60)
 endfunction()

@@ -1,7 +1,7 @@
 #include "host/saver_default_proc.h"
 
-#include "host/scene_context.h"
 #include "password/password_prompt.h"
+#include "scenes/scene_context.h"
 
 BOOL mouseSeen;
 POINT firstCursorPos;

@@ -2,15 +2,13 @@
 
 #include <stdio.h>
 
-#include "host/scene_context.h"
+#include "module/profile_reads.h"
+#include "module/resource_strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "scenes/scene_catalogue.h"
+#include "scenes/scene_context.h"
 #include "settings/config_dialog.h"
-#include "settings/profile_reads.h"
-#include "settings/resource_strings.h"
 
-char settingsSection[40];
-UINT helpMessage;
 HOOKPROC hookThunk;
 HOOKPROC nextHook;
 short runSceneId = -1;
@@ -51,25 +49,25 @@ int SaveScreen(HINSTANCE previousInstance)
         }
         SayReadFailure("running on the default settings");
     }
-    return CreateSaverWindow(sceneContext.instance, previousInstance) ? RunMessageLoop() : 0;
+    return CreateSaverWindow(moduleInstance, previousInstance) ? RunMessageLoop() : 0;
 }
 
 }  // namespace
 
 int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, [[maybe_unused]] int showCommand)
 {
-    sceneContext.instance = instance;
+    moduleInstance = instance;
 
     HINSTANCE penModule(WORD(GetSystemMetrics(SM_PENWINDOWS)));
     auto registerPenApp = reinterpret_cast<PenRegistrationProc>(GetProcAddress(penModule, "RegisterPenApp"));
     if (registerPenApp)
         registerPenApp(1, TRUE);
 
-    LoadString(sceneContext.instance, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
+    LoadString(moduleInstance, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     helpMessage = RegisterWindowMessage(settingsSection);
     // Installed in both modes: the settings dialog wants F1 as much as the prompt.
     if (helpMessage) {
-        hookThunk = MakeProcInstance(HELPMESSAGEFILTERHOOKFUNCTION, sceneContext.instance);
+        hookThunk = MakeProcInstance(HELPMESSAGEFILTERHOOKFUNCTION, moduleInstance);
         nextHook = SetWindowsHook(WH_MSGFILTER, hookThunk);
     }
 
@@ -77,9 +75,9 @@ int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
     if (IsCommand(commandLine, "/s", "-s", "s"))
         result = SaveScreen(previousInstance);
     else if (IsCommand(commandLine, "/c", "-c", "c"))
-        result = ShowSettingsDialog(sceneContext.instance, TRUE);
+        result = ShowSettingsDialog(moduleInstance, TRUE);
     else
-        result = ShowSettingsDialog(sceneContext.instance, FALSE);
+        result = ShowSettingsDialog(moduleInstance, FALSE);
 
     if (registerPenApp)
         registerPenApp(1, FALSE);
@@ -121,13 +119,22 @@ int ChooseRunScene(LPCSTR shortName, int sound)
             return 0;
         }
     }
-    fprintf(stderr, "sorane: no scene is called %s; the scenes are:", shortName);
-    for (const SceneCatalogueRow& scene : sceneCatalogue) {
-        if (scene.shortName)
-            fprintf(stderr, " %s", scene.shortName);
-    }
-    fprintf(stderr, "\n");
+    fprintf(stderr, "sorane: no scene is called %s; the scenes are: %s\n", shortName, RunSceneNames());
     return 2;
+}
+
+LPCSTR RunSceneNames()
+{
+    static char names[256];
+    names[0] = '\0';
+    for (const SceneCatalogueRow& scene : sceneCatalogue) {
+        if (!scene.shortName)
+            continue;
+        if (names[0])
+            lstrcat(names, " ");
+        lstrcat(names, scene.shortName);
+    }
+    return names;
 }
 
 void ApplyRunChoices(SaverSettings* settings)

@@ -3,14 +3,11 @@
 // help hook of the program's dialogs.
 #pragma once
 
+#include "module/module.h"
+#include "module/saver_settings.h"
 #include "platform/win16.h"
 #include "resources/resource_ids.h"
-#include "settings/saver_settings.h"
 
-// IDS_SETTINGS_SECTION: the section of every setting, and the help message's name.
-extern char settingsSection[40];
-// What RegisterWindowMessage gave for settingsSection; 0 when it failed.
-extern UINT helpMessage;
 // The hook's procedure instance, and the next hook of the message-filter chain.
 extern HOOKPROC hookThunk;
 extern HOOKPROC nextHook;
@@ -49,6 +46,9 @@ extern BOOL daemonRun;
 // The run's scene by the catalogue's short name, and its sound: 0, or 2
 // with the known names said on standard error when no scene has that name.
 int ChooseRunScene(LPCSTR shortName, int sound);
+
+// The short names ChooseRunScene knows, separated by blanks.
+LPCSTR RunSceneNames();
 
 // The run's choices over the settings just loaded.
 void ApplyRunChoices(SaverSettings* settings);

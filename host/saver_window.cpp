@@ -1,8 +1,8 @@
 #include "host/saver_main.h"
 
-#include "host/scene_context.h"
 #include "host/scene_host.h"
 #include "resources/resource_ids.h"
+#include "scenes/scene_context.h"
 
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
 {

@@ -2,10 +2,10 @@
 
 #include "host/saver_default_proc.h"
 #include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/resource_strings.h"
 #include "scenes/scene_catalogue.h"
+#include "scenes/scene_context.h"
 #include "settings/load_settings.h"
-#include "settings/resource_strings.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ void LoadSceneResources(const SceneCatalogueRow* scene)
         return;
     for (int slot = 0; slot < pictureSlotCount; ++slot) {
         if (scene->pictures[slot])
-            sceneContext.pictureSlots[slot] = LoadBitmap(sceneContext.instance, scene->pictures[slot]);
+            sceneContext.pictureSlots[slot] = LoadBitmap(moduleInstance, scene->pictures[slot]);
     }
     for (int slot = 0; slot < waveSlotCount; ++slot) {
         if (!scene->waves[slot])
             continue;
         WaveSlot& wave = sceneContext.waveSlots[slot];
-        HRSRC found = FindResource(sceneContext.instance, scene->waves[slot], "WAVE");
-        wave.resource = LoadResource(sceneContext.instance, found);
+        HRSRC found = FindResource(moduleInstance, scene->waves[slot], "WAVE");
+        wave.resource = LoadResource(moduleInstance, found);
         if (wave.resource)
             wave.data = LockResource(wave.resource);
     }
@@ -50,6 +50,9 @@ void CreateSceneContext(HWND window)
 
 void ReleaseSceneContext(HWND window)
 {
+    const SceneCatalogueRow* scene = FindScene(sceneContext.settings.sceneId);
+    if (scene && scene->end)
+        scene->end();
     DeleteDC(sceneContext.spriteDc);
     DeleteObject(sceneContext.bufferBitmap);
     DeleteDC(sceneContext.bufferDc);

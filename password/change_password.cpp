@@ -1,11 +1,11 @@
 #include "password/change_password.h"
 
-#include "host/saver_main.h"
+#include "module/module.h"
+#include "module/profile_writes.h"
+#include "module/resource_strings.h"
 #include "password/scramble.h"
 #include "password/stored_password.h"
 #include "platform/dialogs/dialogs.h"
-#include "settings/profile_writes.h"
-#include "settings/resource_strings.h"
 
 HWND oldPasswordEdit, newPasswordEdit, confirmPasswordEdit;
 HWND oldPasswordLabel, newPasswordLabel, confirmPasswordLabel;

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 
-#include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/module.h"
+#include "module/resource_strings.h"
 #include "password/scramble.h"
 #include "password/stored_password.h"
 #include "platform/dialogs/dialogs.h"
-#include "settings/resource_strings.h"
+#include "scenes/scene_context.h"
 
 BOOL noticeShowing;
 BOOL promptImeWasEnabled;

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
+#include "module/resource_strings.h"
 #include "password/scramble.h"
-#include "settings/resource_strings.h"
 
 BOOL ReadStoredPassword(LPSTR stored)
 {

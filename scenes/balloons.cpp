@@ -1,9 +1,9 @@
 #include "scenes/balloons.h"
 
-#include "host/scene_context.h"
-#include "host/scene_drawing.h"
-#include "host/scene_kit.h"
 #include "scenes/random_range.h"
+#include "scenes/scene_context.h"
+#include "scenes/scene_drawing.h"
+#include "scenes/scene_kit.h"
 
 BalloonsState balloonsState;
 

@@ -12,6 +12,9 @@ constexpr DWORD largestHeaderSize = 1024;
 // Headers shorter than this are followed by their three bit-field masks.
 constexpr DWORD headerWithMasks = 52;
 constexpr LONG largestSide = 16384;
+// The bitmap a file makes may take 64 MB (32 bits a pixel): a run-length
+// file of a few bytes could otherwise ask for a gigabyte.
+constexpr DWORD largestPixelCount = (DWORD(64) << 20) / 4;
 constexpr UINT pieceSize = 32768;
 
 // Everything the loader holds while it reads, released by one path.
@@ -91,6 +94,8 @@ bool ReadHeaders(BmpLoad* load)
     load->lines = height < 0 && height >= -largestSide ? -height : height;
     if (load->width < 1 || load->width > largestSide || load->lines < 1 || load->lines > largestSide ||
         !IsBitCount(bitCount))
+        return false;
+    if (DWORD(load->width) * DWORD(load->lines) > largestPixelCount)
         return false;
 
     load->entrySize = core ? 3 : 4;

@@ -1,9 +1,9 @@
 #include "scenes/crab_battle.h"
 
-#include "host/scene_context.h"
-#include "host/scene_drawing.h"
-#include "host/scene_kit.h"
 #include "scenes/random_range.h"
+#include "scenes/scene_context.h"
+#include "scenes/scene_drawing.h"
+#include "scenes/scene_kit.h"
 
 CrabBattleState crabBattleState;
 
@@ -87,8 +87,8 @@ void BuildFormation()
         DeleteObject(slots[0]);
     if (slots[1])
         DeleteObject(slots[1]);
-    slots[0] = LoadBitmap(sceneContext.instance, formationPictureA);
-    slots[1] = LoadBitmap(sceneContext.instance, formationPictureB);
+    slots[0] = LoadBitmap(moduleInstance, formationPictureA);
+    slots[1] = LoadBitmap(moduleInstance, formationPictureB);
     GetDrawnSize(slots[0], &crab.formationWidth, &crab.formationHeight);
     GetDrawnSize(slots[2], &crab.urchinWidth, &crab.urchinHeight);
     for (BYTE& alive : crab.cellAlive)

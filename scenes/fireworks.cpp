@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "host/scene_context.h"
-#include "host/scene_drawing.h"
-#include "host/scene_kit.h"
 #include "scenes/random_range.h"
+#include "scenes/scene_context.h"
+#include "scenes/scene_drawing.h"
+#include "scenes/scene_kit.h"
 
 FireworksState fireworksState;
 

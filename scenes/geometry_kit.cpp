@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/scene_drawing.h"
+#include "scenes/scene_drawing.h"
 
 namespace {
 

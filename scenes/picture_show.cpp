@@ -1,8 +1,8 @@
 #include "scenes/picture_show.h"
 
-#include "host/scene_context.h"
 #include "scenes/bmp_loader.h"
 #include "scenes/random_range.h"
+#include "scenes/scene_context.h"
 
 PictureShowState pictureShowState;
 
@@ -208,56 +208,100 @@ bool AdvanceTransition(short k, short w, short h)
     }
 }
 
-// A bitmap file as it is, for the screen to cut; else a PNG or JPEG photo,
-// made to fit the screen. Each reader takes only its own kind of file.
-HBITMAP LoadPicture(HDC screenDc, LPCSTR path, const RECT& screen)
+// The number of the file after `index` of n, in turn.
+short NextIndex(short index, short n)
 {
-    HBITMAP picture = LoadBmpFile(screenDc, path);
-    if (!picture)
-        picture = LoadPictureFile(screenDc, path, int(screen.right), int(screen.bottom));
-    return picture;
-}
-
-// The next file of the directory into picture slot 0, or nothing; a
-// directory too long for the pattern gives no file.
-void LoadNextFile(HDC screenDc, const RECT& screen, LPCSTR pictureDir)
-{
-    if (lstrlen(pictureDir) + lstrlen(picturePatterns) >= picturePathSize) {
-        show.pictureIndex = 0;
-        return;
-    }
-    wsprintf(show.picturePath, "%s%s", pictureDir, picturePatterns);
-    short n = CountPictureFiles(show.picturePath);
     if (n <= 1)
-        show.pictureIndex = n;
-    else if (show.pictureIndex >= n)
-        show.pictureIndex = 1;
-    else
-        show.pictureIndex = short(show.pictureIndex + 1);
-    if (show.pictureIndex == 0)
-        return;
-    PicturePathAt(show.picturePath, pictureDir, show.picturePath, show.pictureIndex);
-    if (show.picturePath[0])
-        sceneContext.pictureSlots[0] = LoadPicture(screenDc, show.picturePath, screen);
+        return n;
+    if (index >= n)
+        return 1;
+    return short(index + 1);
 }
 
-// Black screen, the next picture, its place and its transition.
-void StartPicture(HDC screenDc, const RECT& screen, LPCSTR pictureDir, HINSTANCE instance)
+// The directory's search pattern into `pattern`; false when it does not fit.
+bool MakePattern(LPSTR pattern, LPCSTR pictureDir)
 {
+    if (lstrlen(pictureDir) + lstrlen(picturePatterns) >= picturePathSize)
+        return false;
+    wsprintf(pattern, "%s%s", pictureDir, picturePatterns);
+    return true;
+}
+
+// The turn's file: the next of the directory, its path in picturePath (the
+// empty text for none). Its picture is got ready off the tick. The number of
+// files the directory holds.
+short ChooseNextFile(LPCSTR pictureDir)
+{
+    show.picturePath[0] = 0;
+    if (!MakePattern(show.picturePath, pictureDir)) {
+        show.pictureIndex = 0;
+        return 0;
+    }
+    short n = CountPictureFiles(show.picturePath);
+    show.pictureIndex = NextIndex(show.pictureIndex, n);
+    if (show.pictureIndex != 0)
+        PicturePathAt(show.picturePath, pictureDir, show.picturePath, show.pictureIndex);
+    show.pictureAwaited = show.pictureIndex != 0 && show.picturePath[0];
+    return n;
+}
+
+// The file that follows the one shown, of the n the directory held at its
+// turn, got ready while this one is shown.
+void PrepareFollowingFile(const RECT& screen, LPCSTR pictureDir, short n)
+{
+    char path[picturePathSize];
+    short following = NextIndex(show.pictureIndex, n);
+    if (following == 0 || !MakePattern(path, pictureDir))
+        return;
+    PicturePathAt(path, pictureDir, path, following);
+    if (path[0])
+        PreparePictureFile(path, int(screen.right), int(screen.bottom));
+}
+
+// The chosen file's picture once it is ready: a photo made to fit, a bitmap
+// file as it is (for the screen to cut), or 0 for one refused. False while
+// it is not ready.
+bool TakeChosenPicture(HDC screenDc, const RECT& screen, HBITMAP* picture)
+{
+    *picture = HBITMAP();
+    if (!show.pictureAwaited)
+        return true;
+    HBITMAP photo;
+    int found = TakePreparedPicture(screenDc, show.picturePath, int(screen.right), int(screen.bottom), &photo);
+    if (found == PICTURE_PENDING)
+        return false;
+    show.pictureAwaited = 0;
+    if (found == PICTURE_PHOTO)
+        *picture = photo;
+    else if (found == PICTURE_BITMAP_FILE)
+        *picture = LoadBmpFile(screenDc, show.picturePath);
+    return true;
+}
+
+// Black screen, the next picture, its place and its transition; false,
+// leaving the screen as it is, while the picture is not ready.
+bool StartPicture(HDC screenDc, const RECT& screen, LPCSTR pictureDir, HINSTANCE instance)
+{
+    if (!show.pictureAwaited && pictureDir[0])
+        show.filesAtTurn = ChooseNextFile(pictureDir);
+    HBITMAP next;
+    if (!TakeChosenPicture(screenDc, screen, &next))
+        return false;
     FillRect(screenDc, &screen, GetStockObject(BLACK_BRUSH));
     HBITMAP& picture = sceneContext.pictureSlots[0];
     if (picture && DeleteObject(picture))
         picture = HBITMAP();
-    if (pictureDir[0])
-        LoadNextFile(screenDc, screen, pictureDir);
-    if (!picture || show.pictureIndex == 0)
+    if (next)
+        picture = next;
+    if (!next || show.pictureIndex == 0)
         picture = LoadBitmap(instance, builtInPicture);
+    PrepareFollowingFile(screen, pictureDir, pictureDir[0] ? show.filesAtTurn : short(0));
 
     BITMAP info{};
     if (!GetObject(picture, sizeof info, &info)) {
         // Not even the bird: nothing to reveal, so only the hold runs.
         show.revealPhase = holdTicks;
-        return;
+        return true;
     }
     short w = info.bmWidth;
     short h = info.bmHeight;
@@ -283,6 +327,7 @@ void StartPicture(HDC screenDc, const RECT& screen, LPCSTR pictureDir, HINSTANCE
     short k = rnd(transitionCount);
     show.revealPhase = short(firstTransitionPhase + k);
     SetUpTransition(k, w, h, d);
+    return true;
 }
 
 // The part of this tick's rectangle that lies inside the picture.
@@ -348,11 +393,18 @@ void PictureShowTick(HWND, HDC screenDc, HDC bufferDc, short left, short top, sh
     }
     if (show.revealPhase == 0) {
         RECT screen{left, top, right, bottom};
-        StartPicture(screenDc, screen, pictureDir, instance);
+        if (!StartPicture(screenDc, screen, pictureDir, instance))
+            return;
         if (show.revealPhase == holdTicks)
             return;
     }
     DrawRevealed(screenDc, bufferDc);
     if (AdvanceTransition(short(show.revealPhase - firstTransitionPhase), show.pictureWidth, show.pictureHeight))
         show.revealPhase = holdTicks;
+}
+
+void PictureShowEnd()
+{
+    EndPicturePreparation();
+    show.pictureAwaited = 0;
 }

@@ -12,7 +12,10 @@ inline constexpr char builtInPicture[] = "とり";
 // The files shown, in one sorted order; the settings dialog takes a directory
 // that holds any of them.
 inline constexpr char picturePatterns[] = "*.bmp;*.png;*.jpg;*.jpeg";
-inline constexpr int picturePathSize = 256;
+// Room for the longest directory the settings hold (256 bytes with its
+// separator) and the longest file name the search gives (255), so that no
+// directory the dialog takes is cut.
+inline constexpr int picturePathSize = 257 + 256;
 inline constexpr short transitionCount = 8;
 inline constexpr short holdTicks = 99;
 inline constexpr short firstTransitionPhase = 100;
@@ -30,13 +33,22 @@ struct PictureShowState {
     short revealHeight;
     short markX;  // the ring's corner (spirals) or the growth per tick
     short markY;
+    short pictureAwaited;               // 1 while the chosen file is being got ready, off the tick
+    short filesAtTurn;                  // the directory's files when the turn's file was chosen
     char picturePath[picturePathSize];  // the search pattern, then the chosen file
 };
 
 extern PictureShowState pictureShowState;
 
+// The pictures are read, decoded and scaled off the tick: a start whose file
+// is not ready yet leaves the screen as it is and tries again on the next
+// tick, and the file after it is got ready while the picture is shown.
 void PictureShowTick(HWND window, HDC screenDc, HDC bufferDc, short left, short top, short right, short bottom,
                      LPCSTR pictureDir, HINSTANCE instance);
+
+// The end of the show (the saver window goes): the picture being got ready
+// is dropped at once.
+void PictureShowEnd();
 
 // The number of normal files that match the pattern.
 short CountPictureFiles(LPCSTR pattern);

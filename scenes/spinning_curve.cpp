@@ -1,8 +1,8 @@
 #include "scenes/spinning_curve.h"
 
-#include "host/scene_context.h"
-#include "host/scene_kit.h"
 #include "scenes/random_range.h"
+#include "scenes/scene_context.h"
+#include "scenes/scene_kit.h"
 
 SpinningCurveState spinningCurveState;
 

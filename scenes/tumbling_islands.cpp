@@ -1,11 +1,11 @@
 #include "scenes/tumbling_islands.h"
 
-#include "host/scene_context.h"
-#include "host/scene_drawing.h"
-#include "host/scene_kit.h"
 #include "scenes/geometry_kit.h"
 #include "scenes/island_outlines.h"
 #include "scenes/random_range.h"
+#include "scenes/scene_context.h"
+#include "scenes/scene_drawing.h"
+#include "scenes/scene_kit.h"
 
 TumblingIslandsState tumblingIslandsState;
 

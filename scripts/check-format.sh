@@ -5,8 +5,9 @@
 # .clang-format. Names every file that differs and ends nonzero if any does.
 # Without arguments every tracked .cpp and .h is checked (generated sources
 # live in build folders, so none of them is tracked); with paths, only the
-# tracked files under them. CLANG_FORMAT names another binary; the styles are
-# written for clang-format 14.
+# tracked files under them. In a tree without its repository (an export, a
+# tarball) the sources are every .cpp and .h outside the build folders.
+# CLANG_FORMAT names another binary; the styles are written for clang-format 14.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,14 @@ if ! command -v "$clang_format" >/dev/null; then
     exit 2
 fi
 
-mapfile -t files < <(git ls-files -- "${@:-.}" | grep -E '\.(cpp|h)$' || true)
+sources() {
+    if [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$PWD" ]]; then
+        git ls-files -- "$@"
+    else
+        find "$@" -type f | sed 's|^\./||' | grep -Ev '^(build[^/]*|out)/'
+    fi
+}
+mapfile -t files < <(sources "${@:-.}" | grep -E '\.(cpp|h)$' || true)
 if ((${#files[@]} == 0)); then
     echo "check-format: no C++ sources to check" >&2
     exit 2

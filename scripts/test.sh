@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and runs every test: the unit tests on the
 # headless backend and the end-to-end tests under Xvfb servers of their own.
 # It checks the sources' layout first (scripts/check-format.sh).
-# SORANE_SANITIZE=0 builds without the sanitizers, in build-test/.
+# SORANE_SANITIZE=0 builds without the sanitizers, in build-test/. Run by a
+# user other than root, the few tests that need root skip (README.md names them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,4 +27,7 @@ cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
+if [[ $(id -u) -ne 0 ]]; then
+    echo "Not run as root: the tests that need root skip (README.md, \"Quick start\", names them)."
+fi
 ctest --test-dir "$build" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

@@ -2,23 +2,23 @@
 
 #include <cstring>
 
-#include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/module.h"
+#include "module/profile_reads.h"
+#include "module/profile_writes.h"
+#include "module/resource_strings.h"
 #include "password/change_password.h"
 #include "platform/dialogs/dialogs.h"
 #include "scenes/picture_show.h"
 #include "scenes/scene_catalogue.h"
 #include "settings/balloon_dialog.h"
 #include "settings/load_settings.h"
-#include "settings/profile_reads.h"
-#include "settings/profile_writes.h"
-#include "settings/resource_strings.h"
 
 SaverSettings dialogSettings;
 HWND balloonButton;
 HWND soundCheck;
 HWND pictureDirEdit;
 HWND okButton;
+BOOL settingsHelpOpened;
 
 namespace {
 
@@ -46,6 +46,22 @@ void ApplyEnablingRules(short sceneId)
     EnableWindow(pictureDirEdit, sceneId == PictureShow);
 }
 
+void OpenSettingsHelp(HWND dialog)
+{
+    if (WinHelp(dialog, helpFile, HELP_CONTEXT, settingsHelpContext))
+        settingsHelpOpened = TRUE;
+    else
+        MessageBox(dialog, helpMemoryText, "ソラネ", MB_OK);
+}
+
+// The help window is no one's: it goes with the dialog that opened it.
+void EndConfiguring(HWND dialog, int result)
+{
+    EndDialog(dialog, result);
+    if (settingsHelpOpened)
+        WinHelp(dialog, helpFile, HELP_QUIT, 0);
+}
+
 BOOL TakeSettings(HWND dialog)
 {
     if (dialogSettings.sceneId == PictureShow && CheckPictureDir(dialog, dialogSettings.pictureDir) != 0)
@@ -66,7 +82,7 @@ BOOL TakeSettings(HWND dialog)
         TellSettingsFailure(dialog, someStored);
         return 0;
     }
-    EndDialog(dialog, 1);
+    EndConfiguring(dialog, 1);
     return 1;
 }
 
@@ -88,10 +104,10 @@ void FlipProtection(HWND dialog)
 // when its procedure instance cannot be made, and nothing happened.
 bool RunSubDialog(HWND dialog, int templateId, DLGPROC proc)
 {
-    DLGPROC thunk = MakeProcInstance(proc, sceneContext.instance);
+    DLGPROC thunk = MakeProcInstance(proc, moduleInstance);
     if (!thunk)
         return false;
-    DialogBox(sceneContext.instance, MAKEINTRESOURCE(templateId), dialog, thunk);
+    DialogBox(moduleInstance, MAKEINTRESOURCE(templateId), dialog, thunk);
     FreeProcInstance(thunk);
     SendMessage(dialog, WM_NEXTDLGCTL, okButton.value, 1);
     return true;
@@ -104,7 +120,7 @@ BOOL Command(HWND dialog, WPARAM id)
         return TakeSettings(dialog);
     case IDCANCEL:
         // What the sub-dialogs wrote stays written.
-        EndDialog(dialog, 0);
+        EndConfiguring(dialog, 0);
         return 1;
     case IDC_PROTECT:
         FlipProtection(dialog);
@@ -113,14 +129,17 @@ BOOL Command(HWND dialog, WPARAM id)
         RunSubDialog(dialog, IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
         return 0;
     case IDC_HELP_COMMAND:
-        ShowHelpPlaceholder(dialog);
+        OpenSettingsHelp(dialog);
         return 0;
     case IDC_SOUND:
         // The automatic check box shows the change by itself.
         dialogSettings.soundOn = Flipped(dialogSettings.soundOn);
         return 0;
     case IDC_BALLOON_SETTINGS:
-        // The balloon dialog may have switched the sound.
+        // The balloon dialog starts from the sound box as it is shown, which
+        // the record may no longer say; its OK may switch the sound, and
+        // after its Cancel the box stays as it was.
+        dialogSettings.soundOn = short(IsDlgButtonChecked(dialog, IDC_SOUND));
         if (RunSubDialog(dialog, IDD_BALLOON_SETTINGS, BalloonDialogProc))
             CheckDlgButton(dialog, IDC_SOUND, dialogSettings.soundOn != 0);
         return 0;
@@ -162,6 +181,12 @@ bool EndsInSeparator(LPCSTR text, LPCSTR end)
     return last + 1 == end && (*last == '\\' || *last == '/');
 }
 
+void TellDirTooLong(HWND dialog)
+{
+    MessageBox(dialog, "フォルダーの名前が長すぎます。\n区切りの\\を含めて255バイトまでにしてください。", checkCaption,
+               MB_OK);
+}
+
 }  // namespace
 
 BOOL SettingsReadable(HWND owner)
@@ -187,24 +212,28 @@ void TellSettingsFailure(HWND dialog, BOOL someStored)
 
 int CheckPictureDir(HWND dialog, LPSTR pictureDir)
 {
-    WORD size = 255;  // EM_GETLINE finds the buffer's size in its first word
+    // The settings read back 255 bytes: a longer directory would come back
+    // cut, and the show would search another one.
+    const int longestDir = 255;
+    WORD size = longestDir + 1;  // EM_GETLINE finds the buffer's size in its first word
     std::memcpy(pictureDir, &size, sizeof size);
     int copied = int(SendDlgItemMessage(dialog, IDC_PICTURE_DIR, EM_GETLINE, 0, reinterpret_cast<LPARAM>(pictureDir)));
     copied = TrimBlanks(pictureDir, copied);
+    if (GetWindowTextLength(GetDlgItem(dialog, IDC_PICTURE_DIR)) > longestDir + 1) {
+        TellDirTooLong(dialog);
+        return -1;
+    }
     if (copied == 0) {
         MessageBox(dialog, "このスクリーンセーバーのビットマップを表示します。", checkCaption, MB_OK);
         return 0;
     }
 
-    LPSTR end = pictureDir + copied;
-    LPSTR last = AnsiPrev(pictureDir, end);
-    // The cut at 255 bytes may leave the first half of a double-byte
-    // character, which a backslash behind it would complete.
-    if (last + 1 == end && IsDBCSLeadByte(BYTE(*last))) {
-        *last = 0;
-        end = last;
+    BOOL separated = EndsInSeparator(pictureDir, pictureDir + copied);
+    if (copied + (separated ? 0 : 1) > longestDir) {
+        TellDirTooLong(dialog);
+        return -1;
     }
-    if (!EndsInSeparator(pictureDir, end))
+    if (!separated)
         lstrcat(pictureDir, "\\");
 
     char pattern[256 + sizeof picturePatterns];
@@ -220,16 +249,11 @@ int CheckPictureDir(HWND dialog, LPSTR pictureDir)
     return 0;
 }
 
-void ShowHelpPlaceholder(HWND dialog)
-{
-    MessageBox(dialog, "WinHelp()呼び出しをここに挿入してください。", "ソラネ", MB_OK);
-}
-
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, [[maybe_unused]] LPARAM lParam)
 {
     // The help hook's message has no fixed number; 0 means it was not registered.
     if (helpMessage && message == helpMessage) {
-        ShowHelpPlaceholder(dialog);
+        OpenSettingsHelp(dialog);
         return 0;
     }
     switch (message) {

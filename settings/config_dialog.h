@@ -3,9 +3,9 @@
 // and balloon dialogs behind its buttons.
 #pragma once
 
+#include "module/saver_settings.h"
 #include "platform/win16.h"
 #include "resources/resource_ids.h"
-#include "settings/saver_settings.h"
 
 // The dialog's own copy of the settings; the balloon dialog shares it.
 extern SaverSettings dialogSettings;
@@ -15,6 +15,11 @@ extern HWND balloonButton;
 extern HWND soundCheck;
 extern HWND pictureDirEdit;
 extern HWND okButton;
+// Nonzero once F1 or IDC_HELP_COMMAND opened the help file's topic
+// settingsHelpContext: told to quit when the dialog ends. Never reset.
+extern BOOL settingsHelpOpened;
+
+inline constexpr DWORD settingsHelpContext = 9001;
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -27,7 +32,8 @@ BOOL SettingsReadable(HWND owner);
 // Reads the directory field into `pictureDir` (257 bytes), without blanks at
 // either end and with a backslash behind it, and looks for a ".bmp" file
 // there: 0 to go on with OK, -1 (after telling the user) to keep the dialog
-// open. An empty (or blank) field is accepted.
+// open. An empty (or blank) field is accepted; a directory longer than the
+// settings read back (255 bytes with its separator) is refused.
 int CheckPictureDir(HWND dialog, LPSTR pictureDir);
 
 // One integer of the settings section, written as "%u"; FALSE when it was
@@ -37,6 +43,3 @@ BOOL WriteSettingNumber(LPCSTR key, UINT value);
 // The settings dialogs' stop box after a write failed: none of the settings
 // were stored, or, after some writes went through, not all of them.
 void TellSettingsFailure(HWND dialog, BOOL someStored);
-
-// F1, or IDC_HELP_COMMAND: a message box where a help file would be opened.
-void ShowHelpPlaceholder(HWND dialog);

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "host/saver_main.h"
+#include "module/module.h"
+#include "module/resource_strings.h"
 #include "platform/dialogs/dialogs.h"
-#include "settings/resource_strings.h"
 #include "settings/scene_table.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // filling its scene list or taking the scene chosen there.
 #pragma once
 
+#include "module/saver_settings.h"
 #include "platform/win16.h"
 #include "resources/resource_ids.h"
-#include "settings/saver_settings.h"
 
 enum SettingsMode : short {
     ProfileOnly = 0,

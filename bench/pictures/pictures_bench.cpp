@@ -1,9 +1,12 @@
 // The picture show's costs. Goals: loading a file takes at most twice one
-// read of its bytes plus one pass over its pixels; the start of a picture
-// from a 1920 x 1080 file stays inside the 50 ms tick; the start of one from
-// a 4000 x 3000 JPEG photo, decoded and scaled to 1440 x 1080, takes at most
-// 150 ms and half of ImageMagick's `convert -resize 1920x1080` of the same
-// file; transition ticks at 3840 x 2160 stay under 5 ms.
+// read of its bytes plus one pass over its pixels; a picture's start (from
+// the file asked for to its first frame, the worker's reading, decoding and
+// scaling included) from a 1920 x 1080 file stays inside the 50 ms tick;
+// that from a 4000 x 3000 JPEG photo, decoded and scaled to 1440 x 1080,
+// takes at most 150 ms and half of ImageMagick's `convert -resize
+// 1920x1080` of the same file, and a 6000 x 4000 PNG photo's at most
+// ImageMagick's; the tick that shows a picture the worker has ready stays
+// under 10 ms; transition ticks at 3840 x 2160 stay under 5 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "platform/kernel/module.h"
+#include "platform/picture/piece_reader.h"
 #include "scene_screen.h"
 #include "scenes/bmp_loader.h"
 #include "scenes/picture_show.h"
@@ -82,11 +86,16 @@ struct BenchFiles {
                                  " -seed 1 -size 4000x3000 plasma:fractal -blur 0x1 " + "-quality 90 '" +
                                  photo.string() + "'";
         madePhoto = std::system(make.c_str()) == 0;
+        fs::create_directory(folder / "png");
+        png = folder / "png" / "6000x4000.png";
+        const std::string makePng = std::string(SORANE_IMAGEMAGICK) +
+                                    " -seed 1 -size 6000x4000 plasma:fractal -blur 0x1 '" + png.string() + "'";
+        madePng = std::system(makePng.c_str()) == 0;
     }
     ~BenchFiles() { fs::remove_all(folder); }
 
-    fs::path folder, fullHd24, large8, photo;
-    bool madePhoto = false;
+    fs::path folder, fullHd24, large8, photo, png;
+    bool madePhoto = false, madePng = false;
 };
 
 BenchFiles* files;
@@ -133,11 +142,19 @@ std::string Directory(const char* name)
     return (files->folder / name).string() + "/";
 }
 
-// A picture's first tick: black screen, the search, the load (a photo's
-// decoding and scaling), the first piece.
+bool Made(const char* folder)
+{
+    const std::string name(folder);
+    return (name != "photo" || files->madePhoto) && (name != "png" || files->madePng);
+}
+
+// A picture's start, from a cold worker: the ticks from the file asked for
+// to the one that shows its first frame (black screen, the search, the
+// worker's reading, decoding and scaling, the bitmap, the first piece),
+// ticked without pause.
 void PictureStart(benchmark::State& state, const char* folder)
 {
-    if (std::string(folder) == "photo" && !files->madePhoto) {
+    if (!Made(folder)) {
         state.SkipWithError("ImageMagick made no photo");
         return;
     }
@@ -146,20 +163,55 @@ void PictureStart(benchmark::State& state, const char* folder)
         SceneScreen screen(1920, 1080, instance);
         const std::string directory = Directory(folder);
         for (auto _ : state) {
+            state.PauseTiming();
+            PictureShowEnd();
             pictureShowState.revealPhase = 0;
+            state.ResumeTiming();
+            do
+                PictureShowTick(HWND(), sceneContext.screenDc, sceneContext.bufferDc, 0, 0, 1920, 1080,
+                                directory.c_str(), instance);
+            while (pictureShowState.revealPhase == 0);
+        }
+        PictureShowEnd();
+    }
+    plat::FreeModuleImage(instance);
+}
+
+// The one tick that shows a picture the worker has ready: all the program's
+// thread pays for it.
+void ReadyPictureTick(benchmark::State& state, const char* folder)
+{
+    if (!Made(folder)) {
+        state.SkipWithError("ImageMagick made no photo");
+        return;
+    }
+    HINSTANCE instance = plat::LoadModuleImage(kSoraneModule);
+    {
+        SceneScreen screen(1920, 1080, instance);
+        const std::string directory = Directory(folder);
+        auto tick = [&] {
             PictureShowTick(HWND(), sceneContext.screenDc, sceneContext.bufferDc, 0, 0, 1920, 1080, directory.c_str(),
                             instance);
+        };
+        for (auto _ : state) {
+            state.PauseTiming();
+            PictureShowEnd();  // nothing got ready ahead
+            pictureShowState.revealPhase = 0;
+            tick();  // asks
+            plat::picture::WaitForPreparedPicture();
+            state.ResumeTiming();
+            tick();
         }
+        PictureShowEnd();
     }
     plat::FreeModuleImage(instance);
 }
 
 // The peer: ImageMagick reading the same photo and scaling it to fit the
 // same screen, its output thrown away.
-void ImageMagickResize(benchmark::State& state)
+void ImageMagickResize(benchmark::State& state, const fs::path* path)
 {
-    const std::string command =
-        std::string(SORANE_IMAGEMAGICK) + " '" + files->photo.string() + "' -resize 1920x1080 null:";
+    const std::string command = std::string(SORANE_IMAGEMAGICK) + " '" + path->string() + "' -resize 1920x1080 null:";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("convert failed");
@@ -190,11 +242,13 @@ void TransitionTick(benchmark::State& state)
                 state.PauseTiming();
                 srand(seed);
                 pictureShowState.revealPhase = 0;
-                tick();
+                for (tick(); pictureShowState.revealPhase == 0; tick())
+                    plat::picture::WaitForPreparedPicture();
                 state.ResumeTiming();
             }
             tick();
         }
+        PictureShowEnd();
     }
     plat::FreeModuleImage(instance);
 }
@@ -212,9 +266,20 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LoadBmpFile/1920x1080x24", LoadFile, &made.fullHd24)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PlainRead/4000x3000x8", PlainRead, &made.large8)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LoadBmpFile/4000x3000x8", LoadFile, &made.large8)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PictureStart/bmp-1920x1080", PictureStart, "hd")->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PictureStart/jpeg-4000x3000", PictureStart, "photo")->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ImageMagickResize/jpeg-4000x3000", ImageMagickResize)
+    for (auto [name, folder] :
+         {std::pair{"bmp-1920x1080", "hd"}, {"jpeg-4000x3000", "photo"}, {"png-6000x4000", "png"}}) {
+        benchmark::RegisterBenchmark((std::string("PictureStart/") + name).c_str(), PictureStart, folder)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        // Each tick waits, untimed, for a cold worker: a few are enough.
+        benchmark::RegisterBenchmark((std::string("ReadyPictureTick/") + name).c_str(), ReadyPictureTick, folder)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(12);
+    }
+    benchmark::RegisterBenchmark("ImageMagickResize/jpeg-4000x3000", ImageMagickResize, &made.photo)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ImageMagickResize/png-6000x4000", ImageMagickResize, &made.png)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);

@@ -36,15 +36,20 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_bench import start_xvfb  # noqa: E402
 from saver_run import MapWatch, cpu_seconds, peak_memory_mb, start_saver, stop  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+from scene_list import offered_scenes  # noqa: E402
+
+
+def scenes_of(xml_path):
+    """Each scene the program offers, from sorane.xml (made from the scene registry): its short
+    name (hack mode's --scene), its setting for /s (none for a scene the settings do not offer)
+    and the XScreenSaver hack it is weighed against, if any."""
+    return [(short, short, f"スクリーン設定={name}\n" if name else None, PEERS.get(short))
+            for short, name in offered_scenes(xml_path)]
+
 HACKS = "/usr/libexec/xscreensaver"
-# Each scene: its name, its short name (hack mode's --scene), its setting, and
-# the XScreenSaver hack it is weighed against, if any.
-SCENES = [("crab battle", "crab", "", "qix"),
-          ("fireworks", "fireworks", "スクリーン設定=闇夜のうちあげ花火\n", "fireworkx"),
-          ("balloons", "balloons", "スクリーン設定=ふうせんふわふわ\n", None),
-          ("spinning curve", "curve", "スクリーン設定=ろくろ回し\n", None),
-          ("tumbling islands", "islands", "スクリーン設定=くるくる日本列島\n", None),
-          ("picture show (the bird)", "pictures", "スクリーン設定=ビットマップ劇場\n", None)]
+# The XScreenSaver hack a scene is weighed against, by short name.
+PEERS = {"crab": "qix", "fireworks": "fireworkx"}
 FIREWORKX = os.path.join(HACKS, "fireworkx")
 
 
@@ -100,7 +105,7 @@ def memcpy_frames_per_cpu_second(width, height):
     return count / (time.process_time() - started)
 
 
-def hack_mode(args, xvfb, display, workdir):
+def hack_mode(args, scenes, xvfb, display, workdir):
     """The comparison and the timings that --hack asks for."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_") and k != "XSCREENSAVER_WINDOW"}
     env.update(DISPLAY=display, SORANE_WINDIR=tempfile.mkdtemp(prefix="windows-", dir=workdir),
@@ -124,12 +129,13 @@ def hack_mode(args, xvfb, display, workdir):
         return f"{100 * own / elapsed:5.2f} % + X {100 * x / elapsed:5.2f} % = {100 * (own + x) / elapsed:5.2f} %"
 
     print(f"own CPU + the X server's share, of one core over {args.seconds:.0f} s, start-up included:")
-    for name, short, setting, _ in SCENES:
-        print(f"  {name:24} /s    {cost([args.program, '/s'], setting, key=True)}")
+    for name, short, setting, _ in scenes:
+        if setting is not None:
+            print(f"  {name:24} /s    {cost([args.program, '/s'], setting, key=True)}")
         print(f"  {name:24} hack  {cost([args.program, '--root', '--scene', short])}")
     print(f"  {'fireworkx':24} -root {cost([FIREWORKX, '-root'])}")
 
-    for _, short, _, _ in SCENES:
+    for _, short, _, _ in scenes:
         first_frame_and_end(args, env, short)
 
 
@@ -159,6 +165,7 @@ def first_frame_and_end(args, env, scene):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="sorane")
+    parser.add_argument("--scenes", required=True, help="sorane.xml, the scenes the program offers")
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--size", default="1920x1080", help="the X screen, WIDTHxHEIGHT")
     parser.add_argument("--scale", default="", help="SORANE_SCALE for the saver (default: its own choice)")
@@ -169,7 +176,8 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing")
     peers = not args.no_peers
-    for _, _, _, hack in SCENES:
+    scenes = scenes_of(args.scenes)
+    for _, _, _, hack in scenes:
         if peers and hack and not os.access(os.path.join(HACKS, hack), os.X_OK):
             sys.exit(f"{HACKS}/{hack} is missing (Debian: xscreensaver-data, xscreensaver-data-extra)")
     width, height = (int(v) for v in args.size.split("x"))
@@ -177,9 +185,11 @@ def main():
     xvfb, display = start_xvfb(width, height)
     try:
         if args.hack:
-            return hack_mode(args, xvfb, display, workdir)
+            return hack_mode(args, scenes, xvfb, display, workdir)
         memcpy = memcpy_frames_per_cpu_second(width, height)
-        for name, _, setting, hack in SCENES:
+        for name, _, setting, hack in scenes:
+            if setting is None:
+                continue  # /s runs only what the settings offer
             own, server, start, memory = saver_cost(args.program, xvfb, display, workdir, setting, args.seconds,
                                                     args.scale)
             line = (f"{name}: {own + server:.2f} % of one core ({own:.2f} own + {server:.2f} X server) "

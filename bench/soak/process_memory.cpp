@@ -24,7 +24,13 @@ std::size_t HeapBytesInUse() {
 #ifdef __SANITIZE_ADDRESS__
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // Blocks past malloc's mapping threshold (a frame, a picture) are mapped
+    // on their own and counted apart. The threshold rises to the size of the
+    // largest such block freed, so the same picture loaded again comes from
+    // the arena: counting only the arena, that looked like growth, and a
+    // leaked frame did not show.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 

@@ -10,7 +10,8 @@ std::size_t ResidentBytes();
 
 // Bytes the program holds on the heap: what the address sanitizer's
 // allocator counts as in use (freed blocks waiting in its quarantine are not
-// counted), or malloc's own figure without it.
+// counted), or malloc's own figures without it: the arena's blocks in use and
+// the blocks mapped on their own.
 std::size_t HeapBytesInUse();
 
 }  // namespace soak

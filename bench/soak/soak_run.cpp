@@ -14,10 +14,10 @@
 #include "bench/soak/soak_samples.h"
 #include "host/saver_exports.h"
 #include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/resource_strings.h"
 #include "platform/kernel/module.h"
+#include "scenes/scene_context.h"
 #include "settings/load_settings.h"
-#include "settings/resource_strings.h"
 #include "settings/scene_table.h"
 #include "sorane_resources.h"
 
@@ -109,7 +109,7 @@ std::filesystem::path MakeWindowsDirectory() {
 // The scene stored as the settings dialog stores it; its timer period as the
 // host will read it, 0 when the profile does not name the scene.
 UINT StoreScene(HINSTANCE instance, const SceneCatalogueRow& scene, const char* name) {
-    sceneContext.instance = instance;  // where the profile's strings come from, as at start-up
+    moduleInstance = instance;  // where the profile's strings come from, as at start-up
     LoadString(instance, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     LoadResourceStrings();
     WritePrivateProfileString(settingsSection, sceneNameKey, name, profileFile);

@@ -52,12 +52,16 @@ struct TopLevelView {
     std::string titleUtf8;
 };
 
+// What a backend must do, hook by hook. The layer (windows, cursor, text
+// input, sound) calls every hook on the system's one thread; a backend never
+// calls back up into it.
 class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Size of the layer's screen in pixels; changes only as a ScreenResized
-    // event, which comes before anything drawn at the new size is wanted.
+    // Width and height of the layer's screen in pixels; change only as a
+    // ScreenResized event, which comes before anything drawn at the new size
+    // is wanted.
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 
@@ -69,10 +73,13 @@ public:
     // the deadline. Never busy-waits.
     virtual std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) = 0;
 
-    // The cursor on the layer's screen; warping is clamped to the screen.
+    // The cursor's position on the layer's screen, where the last mouse event
+    // returned (or the last warp) left it.
     virtual int cursorX() = 0;
     virtual int cursorY() = 0;
+    // Moves the cursor there, clamped to the screen; no mouse event comes of it.
     virtual void warpCursor(int x, int y) = 0;
+    // Shows or hides the cursor over the program's windows.
     virtual void showCursor(bool visible) = 0;
 
     // Shows the top-level windows, bottom first; presents only what changed
@@ -84,8 +91,9 @@ public:
 
     // Plays the samples at once, cutting off any sound before; false when
     // they cannot be played (a format the device cannot take, no audio
-    // device). The samples are needed only during the call. stopSound silences.
+    // device). The samples are needed only during the call.
     virtual bool playSound(const PcmSound& sound) = 0;
+    // Silences whatever plays; nothing when nothing does.
     virtual void stopSound() = 0;
 };
 

@@ -70,7 +70,7 @@ DialogShape LayOut(LPCSTR text, LPCSTR caption, UINT style) {
     if (icon) {
         int y = kMargin + (contentHeight - user::kIconSize) / 2;
         shape.controls.push_back({"STATIC",
-                                  "#" + std::to_string(icon),
+                                  std::string("#").append(std::to_string(icon)),
                                   WS_VISIBLE | SS_ICON,
                                   0,
                                   0xFFFF,

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/file_image.h"
 #include "platform/kernel/file_reads.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
@@ -20,13 +22,29 @@
 
 namespace {
 
+// A file read either through its descriptor or, when its bytes were read
+// ahead, from them (the descriptor only keeps it open).
 struct OpenedFile {
     explicit OpenedFile(int descriptor) : fd(descriptor) {}
     ~OpenedFile() { close(fd); }
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
     int fd;
+    std::vector<std::uint8_t> image;
+    bool fromImage = false;
+    std::size_t position = 0;
 };
+
+struct FileImage {
+    std::string hostPath;
+    plat::FileIdentity identity;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::optional<FileImage>& OfferedImage() {
+    static std::optional<FileImage> image;
+    return image;
+}
 
 plat::HandleTable<OpenedFile>& Files() {
     static plat::HandleTable<OpenedFile> table(plat::ObjectKind::File);
@@ -62,18 +80,28 @@ void SetPathName(OFSTRUCT& info, const std::string& hostPath, LPCSTR given) {
 
 // Opens the file for reading; a name the directory search gave as an alias
 // opens the host file it stands for.
-int OpenForReading(const std::string& hostPath) {
-    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;  // a FIFO given as a picture cannot hang the open
-    const int fd = open(hostPath.c_str(), flags);
-    if (fd >= 0 || errno != ENOENT) return fd;
+// The host file for a host path: itself, or the file an alias stands for.
+std::string Unaliased(const std::string& hostPath) {
+    struct stat st {};
+    if (lstat(hostPath.c_str(), &st) == 0 || errno != ENOENT) return hostPath;
     const std::size_t slash = hostPath.rfind('/');
     const std::string directory = slash == std::string::npos ? "./" : hostPath.substr(0, slash + 1);
     const auto hostName = plat::AliasedHostName(directory, std::string_view(hostPath).substr(slash + 1));
-    if (!hostName) {
-        errno = ENOENT;
-        return -1;
-    }
-    return open((directory + *hostName).c_str(), flags);
+    return hostName ? directory + *hostName : hostPath;
+}
+
+int OpenForReading(const std::string& hostPath) {
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;  // a FIFO given as a picture cannot hang the open
+    return open(Unaliased(hostPath).c_str(), flags);
+}
+
+// The bytes offered for this file, when they are of it as it is now.
+void TakeImage(std::optional<FileImage> offered, OpenedFile& opened, const std::string& hostPath,
+               const struct stat& st) {
+    if (!offered || Unaliased(offered->hostPath) != Unaliased(hostPath) || offered->identity != plat::IdentityOf(st))
+        return;
+    opened.image = std::move(offered->bytes);
+    opened.fromImage = true;
 }
 
 struct ReadRecord {
@@ -94,6 +122,21 @@ std::function<void()>& NextOpensChange() {
 }  // namespace
 
 namespace plat {
+
+FileIdentity IdentityOf(const struct stat& st) {
+    constexpr std::int64_t kBillion = 1000000000;
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * kBillion + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * kBillion + st.st_ctim.tv_nsec};
+}
+
+void OfferFileImage(std::string hostPath, FileIdentity identity, std::vector<std::uint8_t> bytes) {
+    OfferedImage() = FileImage{std::move(hostPath), identity, std::move(bytes)};
+}
+
+std::string HostFileForReading(const char* path) {
+    const std::string hostPath = HostPath(path);
+    return hostPath.empty() ? hostPath : Unaliased(hostPath);
+}
 
 void RecordFileReads(bool on) { Reads() = ReadRecord{on, {}}; }
 
@@ -120,19 +163,28 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
     if (style & OF_PARSE) return 0;
 
     if (auto change = std::exchange(NextOpensChange(), nullptr)) change();
+    // Offered for this open only, whatever comes of it.
+    std::optional<FileImage> offered = std::exchange(OfferedImage(), std::nullopt);
     const int fd = OpenForReading(hostPath);
     if (fd < 0) return fail(DosError(errno));
     auto opened = std::make_unique<OpenedFile>(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(kAccessDenied);
+    TakeImage(std::move(offered), *opened, hostPath, st);
     const std::uint16_t handle = Files().add(std::move(opened));
     return handle ? HFILE(handle) : fail(kTooManyOpenFiles);
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {
-    const OpenedFile* f = Find(file);
+    OpenedFile* f = Find(file);
     if (!f || (!buffer && count)) return UINT(HFILE_ERROR);
     if (Reads().on) Reads().counts.push_back(count);
+    if (f->fromImage) {
+        const std::size_t n = std::min<std::size_t>(count, f->image.size() - std::min(f->position, f->image.size()));
+        if (n) std::memcpy(buffer, f->image.data() + f->position, n);
+        f->position += n;
+        return UINT(n);
+    }
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = read(f->fd, static_cast<char*>(buffer) + done, count - done);
@@ -145,9 +197,16 @@ UINT _lread(HFILE file, void* buffer, UINT count) {
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
-    const OpenedFile* f = Find(file);
+    OpenedFile* f = Find(file);
     static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (!f || origin < 0 || origin > 2) return HFILE_ERROR;
+    if (f->fromImage) {
+        const std::int64_t base[] = {0, std::int64_t(f->position), std::int64_t(f->image.size())};
+        const std::int64_t pos = base[origin] + offset;
+        if (pos < 0 || pos > 0x7FFFFFFF) return HFILE_ERROR;
+        f->position = std::size_t(pos);
+        return LONG(pos);
+    }
     const off_t pos = lseek(f->fd, offset, whence[origin]);
     return pos < 0 || pos > 0x7FFFFFFF ? HFILE_ERROR : LONG(pos);
 }

@@ -8,8 +8,8 @@ ObjectCounts counts;
 
 const char* ObjectKindName(ObjectKind kind) {
     static constexpr const char* names[] = {
-        "Dc",   "Bitmap", "Pen",    "Brush", "Palette", "Global",       "Local", "Resource",
-        "File", "Search", "Window", "Timer", "Hook",    "ProcInstance", "Icon",  "Menu",
+        "Dc",     "Bitmap", "Pen",   "Brush", "Palette",      "Global", "Local", "Resource", "File",
+        "Search", "Window", "Timer", "Hook",  "ProcInstance", "Icon",   "Menu",  "Worker",
     };
     static_assert(std::size(names) == std::size_t(ObjectKind::Count));
     return names[std::size_t(kind)];

@@ -25,6 +25,7 @@ enum class ObjectKind {
     ProcInstance,
     Icon,
     Menu,
+    Worker,  // the picture area's thread
     Count
 };
 

@@ -72,7 +72,7 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
             case 'i': {
                 const int v = va_arg(args, int);
                 const unsigned magnitude = v < 0 ? 0u - unsigned(v) : unsigned(v);
-                Append(out, (v < 0 ? "-" : "") + Digits(magnitude, 10, false), conv, true);
+                Append(out, std::string(v < 0 ? "-" : "").append(Digits(magnitude, 10, false)), conv, true);
                 break;
             }
             case 'u': Append(out, Digits(va_arg(args, unsigned), 10, false), conv, true); break;

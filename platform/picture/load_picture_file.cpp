@@ -1,52 +1,19 @@
-// LoadPictureFile: the file read whole through the kernel's files (so DOS
-// paths and aliases open it), decoded, turned, scaled and handed to the GDI
-// as a top-down 32-bit DIB.
-#include <algorithm>
-#include <optional>
-#include <vector>
+// LoadPictureFile and the worker's requests: files opened through the
+// kernel's paths (so DOS paths and aliases work), prepared, and handed to the
+// GDI as top-down 32-bit DIBs.
+#include <sys/stat.h>
+
+#include <memory>
 
 #include "platform/gdi/gdi.h"
-#include "platform/kernel/kernel.h"
-#include "platform/picture/area_scale.h"
-#include "platform/picture/jpeg_decode.h"
+#include "platform/kernel/file_image.h"
 #include "platform/picture/picture.h"
-#include "platform/picture/png_decode.h"
+#include "platform/picture/picture_preparer.h"
+#include "platform/picture/piece_reader.h"
 
 namespace {
 
 using namespace plat::picture;
-
-// Far beyond any photo: a larger file is not read.
-constexpr LONG kLargestFileSize = 256L << 20;
-constexpr UINT kPieceSize = 32768;  // what one _lread can take
-
-// The whole file, or nothing when it cannot be opened or read to its end.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(LPCSTR path) {
-    const HFILE file = OpenFile(path, nullptr, OF_READ);
-    if (file == HFILE_ERROR) return std::nullopt;
-    const LONG size = _llseek(file, 0, 2);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (size >= 0 && size <= kLargestFileSize && _llseek(file, 0, 0) == 0) {
-        bytes.emplace(std::size_t(size));
-        for (std::size_t at = 0; bytes && at < bytes->size();) {
-            const UINT piece = UINT(std::min<std::size_t>(kPieceSize, bytes->size() - at));
-            if (_lread(file, bytes->data() + at, piece) != piece) bytes.reset();
-            at += piece;
-        }
-    }
-    _lclose(file);
-    return bytes;
-}
-
-// The picture upright at its own size or less, its size not yet fitted.
-std::optional<PixelImage> Decode(const std::vector<std::uint8_t>& bytes, Size box) {
-    if (HasPngSignature(bytes)) return DecodePng(bytes);
-    if (!HasJpegSignature(bytes)) return std::nullopt;
-    auto jpeg = DecodeJpeg(bytes, box);
-    if (!jpeg) return std::nullopt;
-    if (jpeg->orientation == Orientation::Upright) return std::move(jpeg->stored);
-    return Orient(jpeg->stored, jpeg->orientation);
-}
 
 HBITMAP ToBitmap(HDC dc, const PixelImage& picture) {
     BITMAPINFO info{};
@@ -64,16 +31,58 @@ HBITMAP ToBitmap(HDC dc, const PixelImage& picture) {
     return bitmap;
 }
 
+std::unique_ptr<PicturePreparer>& Preparer() {
+    static std::unique_ptr<PicturePreparer> preparer;
+    return preparer;
+}
+
 }  // namespace
 
 HBITMAP LoadPictureFile(HDC dc, LPCSTR path, int fitWidth, int fitHeight) {
-    if (fitWidth < 1 || fitHeight < 1) return HBITMAP();
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) return HBITMAP();
-    const Size box{fitWidth, fitHeight};
-    auto picture = Decode(*bytes, box);
-    if (!picture) return HBITMAP();
-    const Size fitted = FitInside({picture->width, picture->height}, box);
-    if (fitted != Size{picture->width, picture->height}) picture = ScaleByArea(*picture, fitted);
-    return ToBitmap(dc, *picture);
+    if (!path || fitWidth < 1 || fitHeight < 1) return HBITMAP();
+    const std::string hostPath = plat::HostFileForReading(path);
+    if (hostPath.empty()) return HBITMAP();
+    const std::atomic<bool> neverDropped{false};
+    const Prepared prepared = PrepareFile(hostPath, {fitWidth, fitHeight}, neverDropped);
+    return prepared.kind == Prepared::Kind::Photo ? ToBitmap(dc, prepared.photo) : HBITMAP();
+}
+
+void PreparePictureFile(LPCSTR path, int fitWidth, int fitHeight) {
+    if (!path || fitWidth < 1 || fitHeight < 1) return;
+    const std::string hostPath = plat::HostFileForReading(path);
+    if (hostPath.empty()) return;
+    if (!Preparer()) Preparer() = std::make_unique<PicturePreparer>();
+    Preparer()->prepare(hostPath, {fitWidth, fitHeight});
+}
+
+int TakePreparedPicture(HDC dc, LPCSTR path, int fitWidth, int fitHeight, HBITMAP* photo) {
+    if (photo) *photo = HBITMAP();
+    const std::string hostPath = path ? plat::HostFileForReading(path) : std::string();
+    if (hostPath.empty() || fitWidth < 1 || fitHeight < 1) return PICTURE_REFUSED;
+    if (!Preparer()) Preparer() = std::make_unique<PicturePreparer>();
+    std::optional<Prepared> prepared = Preparer()->take(hostPath, {fitWidth, fitHeight});
+    // A photo got ready ahead is shown only while the file is still the one read.
+    struct stat now {};
+    if (prepared && prepared->kind == Prepared::Kind::Photo &&
+        (stat(hostPath.c_str(), &now) != 0 || plat::IdentityOf(now) != prepared->identity))
+        prepared.reset();
+    if (!prepared) {
+        Preparer()->prepare(hostPath, {fitWidth, fitHeight});
+        return PICTURE_PENDING;
+    }
+    switch (prepared->kind) {
+        case Prepared::Kind::Photo:
+            if (photo) *photo = ToBitmap(dc, prepared->photo);
+            return photo && *photo ? PICTURE_PHOTO : PICTURE_REFUSED;
+        case Prepared::Kind::BitmapFile:
+            plat::OfferFileImage(hostPath, prepared->identity, std::move(prepared->fileBytes));
+            return PICTURE_BITMAP_FILE;
+        default: return PICTURE_REFUSED;
+    }
+}
+
+void EndPicturePreparation() { Preparer().reset(); }
+
+void plat::picture::WaitForPreparedPicture() {
+    if (Preparer()) Preparer()->waitUntilReady();
 }

@@ -12,6 +12,11 @@ namespace plat::picture {
 // header claiming more is refused before any memory is taken for it.
 inline constexpr std::uint64_t kLargestPixelCount = 8192ull * 8192ull;
 
+// The most memory one picture may take at its own size, whatever the screen:
+// a bitmap file's bitmap, an interlaced PNG's whole picture. Beyond it the
+// file is refused like a broken one.
+inline constexpr std::uint64_t kPictureBudget = 64ull << 20;
+
 struct PixelImage {
     int width = 0;
     int height = 0;

@@ -2,11 +2,14 @@
 // user trying scenes gives: where the picture goes (a window of the
 // daemon's, the root window, a preview window of our own) and what the run
 // wants beyond the settings (a scene by its short name, sound on or off).
-// Any other command line is the program's own ("/s", "/c", ...).
+// A command line whose first word begins with two dashes or is one of
+// these options is the desktop's; any other is the program's own ("/s",
+// "/c", ...).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -17,6 +20,7 @@ struct DesktopOptions {
         Window,   // windowId, a window someone else made
         Root,     // the root window of the display
         Preview,  // an ordinary window of our own
+        Help,     // --help or -h: the usage text, nothing opened
     };
     Target target = Target::Program;
     unsigned long windowId = 0;
@@ -34,7 +38,11 @@ std::optional<unsigned long> ParseWindowId(const std::string& text);
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args, const char* daemonWindow,
                                                   std::string& error);
 
-// The desktop's forms, for a usage message.
+// The desktop's forms in short, for a message about a wrong one.
 std::string DesktopUsage();
+
+// The whole usage text for --help: every form, the scenes' short names
+// (separated by blanks), the environment and the files.
+std::string DesktopHelp(std::string_view sceneNames);
 
 }  // namespace plat

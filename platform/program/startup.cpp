@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,29 @@ std::string ToCp932(std::string_view utf8) {
     return out;
 }
 
+std::unique_ptr<Backend> OpenSdl(std::string& error) {
+    // Without a display there is nothing to save or configure: headless runs
+    // only on request, for tests and pictures, never as a silent fallback.
+    std::string why;
+    if (auto sdl = OpenSdlBackend(ChooseScale, why)) return sdl;
+    error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
+    return nullptr;
+}
+
+std::unique_ptr<Backend> OpenHeadless(std::string&) {
+    return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
+}
+
+// "a", "a or b", "a, b or c".
+std::string NamesOf(std::span<const BackendChoice> choices) {
+    std::string names;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) names += i + 1 == choices.size() ? " or " : ", ";
+        names += choices[i].name;
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string CommandLineOf(int argc, char** argv) {
@@ -58,19 +82,20 @@ std::string CommandLineOf(int argc, char** argv) {
     return ToCp932(line);
 }
 
+std::span<const BackendChoice> BackendChoices() {
+    static constexpr BackendChoice choices[] = {
+        {"sdl", OpenSdl},
+        {"headless", OpenHeadless},
+    };
+    return choices;
+}
+
 std::unique_ptr<Backend> ChooseBackend(std::string& error) {
     const char* forced = std::getenv("SORANE_BACKEND");
-    const std::string_view name = forced ? forced : "";
-    if (name == "headless") return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
-    if (!name.empty() && name != "sdl") {
-        error = "SORANE_BACKEND=" + std::string(name) + " names no backend (sdl or headless)";
-        return nullptr;
-    }
-    // Without a display there is nothing to save or configure: headless runs
-    // only on request, for tests and pictures, never as a silent fallback.
-    std::string why;
-    if (auto sdl = OpenSdlBackend(ChooseScale, why)) return sdl;
-    error = "no display (" + why + "); SORANE_BACKEND=headless runs without one";
+    const std::string_view name = forced && *forced ? forced : BackendChoices().front().name;
+    for (const BackendChoice& choice : BackendChoices())
+        if (choice.name == name) return choice.open(error);
+    error = "SORANE_BACKEND=" + std::string(name) + " names no backend (" + NamesOf(BackendChoices()) + ")";
     return nullptr;
 }
 
@@ -125,7 +150,12 @@ int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRo
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun) {
+int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine, RunChoiceRoutine chooseRun,
+               SceneNamesRoutine sceneNames) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("sorane %s\n", SORANE_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // A password is typed into this process (the saver's prompt, the change
     // dialog of the settings): no core dump of it, and no other process of
     // the user's may attach to it and read its memory.
@@ -139,6 +169,10 @@ int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mai
     if (!desktop) {
         std::fprintf(stderr, "sorane: %s\n%s", error.c_str(), DesktopUsage().c_str());
         return kStartFailure;
+    }
+    if (desktop->target == DesktopOptions::Target::Help) {
+        std::fputs(DesktopHelp(sceneNames ? kernel::Cp932ToUtf8(sceneNames()).value_or("") : "").c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (desktop->target != DesktopOptions::Target::Program)
         return RunInWindow(*desktop, module, mainRoutine, chooseRun);

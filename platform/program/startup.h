@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/module.h"
@@ -25,17 +27,32 @@ inline constexpr int kStartFailure = 2;
 // reason already said.
 using RunChoiceRoutine = int (*)(LPCSTR sceneName, int sound);
 
-// Runs `mainRoutine` and returns its result as the exit code. The desktop's
-// forms (a daemon's window, the root, a preview window) run it as "/s" in
-// that window, without the instance lock: a daemon may run one copy per
-// monitor beside a preview, and none of them holds the screen.
-int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine,
-               RunChoiceRoutine chooseRun = nullptr);
+// The scenes' short names, separated by blanks, for the usage text.
+using SceneNamesRoutine = LPCSTR (*)();
 
-// The backend for this run. SORANE_BACKEND=sdl or =headless forces one;
-// otherwise SDL when a display can be opened, else headless (said on
-// standard error). Null, with the reason in `error`, when the forced SDL
-// backend finds no display or the name is unknown.
+// Runs `mainRoutine` and returns its result as the exit code; "--version"
+// alone prints the program's version instead, and "--help" the usage (both
+// open nothing). The desktop's forms (a daemon's window, the root, a
+// preview window) run it as "/s" in that window, without the instance
+// lock: a daemon may run one copy per monitor beside a preview, and none of
+// them holds the screen.
+int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mainRoutine,
+               RunChoiceRoutine chooseRun = nullptr, SceneNamesRoutine sceneNames = nullptr);
+
+// A backend that SORANE_BACKEND can name, and how to open it: the backend,
+// or null with the reason in `error`.
+struct BackendChoice {
+    std::string_view name;
+    std::unique_ptr<Backend> (*open)(std::string& error);
+};
+
+// Every backend a run can choose, the first the one used when none is named
+// (sdl, which fails without a display; headless only when asked for).
+std::span<const BackendChoice> BackendChoices();
+
+// The backend for this run: the one SORANE_BACKEND names, else the first of
+// BackendChoices. Null, with the reason in `error`, when it cannot open or
+// the name is none of theirs (the message lists their names).
 std::unique_ptr<Backend> ChooseBackend(std::string& error);
 
 // The arguments after the program's name, joined by single blanks and

@@ -2,19 +2,19 @@
 // settings of the profile, so that it can be used and pictured without the
 // settings dialog around it. Exits with its result.
 #include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/resource_strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/program/startup.h"
+#include "scenes/scene_context.h"
 #include "settings/balloon_dialog.h"
 #include "settings/config_dialog.h"
 #include "settings/load_settings.h"
-#include "settings/resource_strings.h"
 #include "sorane_resources.h"
 
 namespace {
 
 int ShowBalloonDialog(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    sceneContext.instance = instance;
+    moduleInstance = instance;
     LoadString(instance, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     LoadResourceStrings();
     LoadSettings(ProfileOnly, HWND(), &dialogSettings);

@@ -17,6 +17,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_e2e import Failure, Shot, check, missing_tools, run, run_suite  # noqa: E402
+from scene_list import keys_to, listed_scenes  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 UNIT = 2                        # pixels per dialog unit, across and down
@@ -35,6 +36,11 @@ FAST = (32, 45, 35, 10)
 SOUND = (125, 65, 54, 10)
 SET_PASSWORD = (98, 118, 80, 14)
 PROTECT = (13, 105, 165, 10)
+CANCEL = (126, 46, 55, 14)
+BURST_SOUND = (106, 47, 62, 10)
+DROPPED = (8, 18, 104, 55)  # where the scene list drops, below its field (rows of 16 pixels from its top + 1)
+HELP = "ソラネ ヘルプ"
+NAVY = (0, 0, 128)
 
 
 class Program:
@@ -139,6 +145,17 @@ class Dialog:
         run(["xdotool", "mousemove", str(x), str(y), "click", "1"], self.display)
         time.sleep(0.1)
 
+    def area(self, shot, rect):
+        """The pixels of a place in dialog units, row by row, from a screenshot."""
+        x, y, cx, cy = rect
+        left, top = self.left + CLIENT_LEFT + x * UNIT, self.top + CLIENT_TOP + y * UNIT
+        return b"".join(shot.raw[3 * ((top + row) * shot.width + left):3 * ((top + row) * shot.width + left + cx * UNIT)]
+                        for row in range(cy * UNIT))
+
+    def check_box(self, shot, rect):
+        """A check box's square: the leftmost pixels of the control, clear of its text."""
+        return self.area(shot, (rect[0], rect[1], 7, rect[3]))
+
     def capture(self, path):
         """The dialog alone, cut from a screenshot of the root window at 1:1."""
         whole = path + ".root.png"
@@ -164,6 +181,26 @@ def profile(workdir):
             key, value = line.split("=", 1)
             values[(section, key)] = value
     return values, raw
+
+
+def store(workdir, key, value):
+    """Sets one key of the settings section in sorane.ini, as a hand edit does."""
+    path = os.path.join(workdir, "windows", "sorane.ini")
+    lines = []
+    if os.path.exists(path):
+        with open(path, encoding="cp932") as f:
+            lines = f.read().splitlines()
+    if f"[{SECTION}]" not in lines:
+        lines.append(f"[{SECTION}]")
+    start = lines.index(f"[{SECTION}]")
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("[")), len(lines))
+    at = next((i for i in range(start + 1, end) if lines[i].startswith(key + "=")), None)
+    if at is None:
+        lines.insert(start + 1, f"{key}={value}")
+    else:
+        lines[at] = f"{key}={value}"
+    with open(path, "w", encoding="cp932") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def scene_on_screen(display, workdir, tag):
@@ -222,7 +259,7 @@ def choose_fireworks(args, display, workdir):
         if args.docs:
             dialog.capture(os.path.join(args.docs, "settings-dialog.png"))
         dialog.click(SCENE_ARROW)
-        config.key("End", "Return")
+        config.key(*keys_to(listed_scenes(args.scenes), "闇夜のうちあげ花火"), "Return")
         dialog.click(OK)
         check(config.finish() == 1, "/c did not end with 1")
     finally:
@@ -353,7 +390,7 @@ def full_disk(args, display, workdir):
                      display, workdir, "full-disk")
     try:
         dialog = config.window(SETTINGS)
-        config.key("End", "Up", "Up")  # the crab battle, before the picture show and the fireworks
+        config.key(*keys_to(listed_scenes(args.scenes), "カニとり合戦"))
         dialog.click(SET_PASSWORD)
         config.window(CHANGE)
         config.fill("tsuki", "yoru", "yoru")
@@ -432,7 +469,7 @@ def show_pictures(args, display, workdir):
     config = Program(args.program, ["/c"], display, workdir, "pictures-choose")
     try:
         config.window(SETTINGS)
-        config.key("End", "Up")  # sorted by their bytes: ..., ビットマップ劇場, 闇夜のうちあげ花火
+        config.key(*keys_to(listed_scenes(args.scenes), "ビットマップ劇場"))
         config.key("alt+d", "End", *["BackSpace"] * 12)  # the field held "\windows\"
         config.type(folder)
         config.key("Return")
@@ -564,13 +601,13 @@ def balloons_rise(display, workdir, tag, count=6):
 
 
 def choose_balloons(args, display, workdir):
-    """The balloons chosen by keyboard (Home, Down: after the islands in the sorted list), their
+    """The balloons chosen by keyboard (Home, then Down to their place in the sorted list), their
     settings opened from the settings dialog, "速い" and OK, then OK. The next saver shows
     balloons of all four colours rising fast, and asks for the password set before."""
     config = Program(args.program, ["/c"], display, workdir, "balloons")
     try:
         dialog = config.window(SETTINGS)
-        config.key("Home", "Down")
+        config.key(*keys_to(listed_scenes(args.scenes), "ふうせんふわふわ"))
         dialog.click(BALLOON_BUTTON)
         balloon = config.window(BALLOON)
         balloon.click(FAST)
@@ -596,10 +633,95 @@ def choose_balloons(args, display, workdir):
         saver.kill()
 
 
+def scene_list_leaves_nothing(args, display, workdir):
+    """The scene list dropped and "ふうせんふわふわ" clicked: the list closes, and what it
+    covered shows at once as it was before it dropped; OK stores the balloons."""
+    store(workdir, "スクリーン設定", "カニとり合戦")
+    config = Program(args.program, ["/c"], display, workdir, "drop")
+    try:
+        dialog = config.window(SETTINGS)
+        before = dialog.area(Shot(display, os.path.join(workdir, "drop-before.png")), DROPPED)
+        dialog.click(SCENE_ARROW)
+        time.sleep(0.3)
+        dropped = dialog.area(Shot(display, os.path.join(workdir, "drop-open.png")), DROPPED)
+        check(dropped != before, "the scene list did not drop")
+        x, y = dialog.centre((DROPPED[0], DROPPED[1], DROPPED[2], 0))
+        row = listed_scenes(args.scenes).index("ふうせんふわふわ")  # 16 pixels each, below a 1-pixel border
+        run(["xdotool", "mousemove", str(x), str(y + 1 + 16 * row + 8), "click", "1"], display)
+        time.sleep(0.3)
+        after = dialog.area(Shot(display, os.path.join(workdir, "drop-after.png")), DROPPED)
+        check(after == before, "the closed list's picture is still on the dialog (drop-after.png)")
+        dialog.click(OK)
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "スクリーン設定")) == "ふうせんふわふわ", f"stored {values}")
+
+
+def sound_box_holds(args, display, workdir):
+    """The balloons and the sound stored: "音を出す" cleared (Alt+S), back to the scene list
+    (Shift+Tab four times; its focus reads the stored settings again) and on to "Balloonの設定"
+    (Tab, Tab, Space). Its "こわれる音" shows clear, as "音を出す" does; its Escape leaves
+    "音を出す" clear, and OK stores the sound off."""
+    store(workdir, "スクリーン設定", "ふうせんふわふわ")
+    store(workdir, "サウンド", "1")
+    config = Program(args.program, ["/c"], display, workdir, "sound")
+    try:
+        dialog = config.window(SETTINGS)
+        checked = dialog.check_box(Shot(display, os.path.join(workdir, "sound-on.png")), SOUND)
+        config.key("alt+s")
+        time.sleep(0.2)
+        cleared = dialog.check_box(Shot(display, os.path.join(workdir, "sound-off.png")), SOUND)
+        check(cleared != checked, "Alt+S did not clear \"音を出す\"")
+        config.key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "Tab", "Tab", "space")
+        balloon = config.window(BALLOON)
+        burst = balloon.check_box(Shot(display, os.path.join(workdir, "sound-balloon.png")), BURST_SOUND)
+        check(burst == cleared, "\"こわれる音\" is not clear as \"音を出す\" shows it (sound-balloon.png)")
+        config.key("Escape")
+        config.gone(BALLOON)
+        time.sleep(0.2)
+        back = dialog.check_box(Shot(display, os.path.join(workdir, "sound-back.png")), SOUND)
+        check(back == cleared, "\"音を出す\" is checked again after the balloon dialog's Escape (sound-back.png)")
+        config.key("Return")  # the focus is back on OK
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+    values, _ = profile(workdir)
+    check(values.get((SECTION, "サウンド")) == "0", f"stored {values}")
+
+
+def settings_help(args, display, workdir):
+    """F1 in the settings opens their topic, its title a heading in the help window beside
+    the dialog (no message box); Escape closes it, and the settings' Escape then cancels."""
+    config = Program(args.program, ["/c"], display, workdir, "help")
+    try:
+        dialog = config.window(SETTINGS)
+        config.key("F1")
+        help_window = config.window(HELP)
+        path = os.path.join(workdir, "settings-help.png")
+        help_window.capture(path)
+        if args.docs:
+            shutil.copy(path, os.path.join(args.docs, "settings-help.png"))
+        check(not config.shown("ソラネ"), "a message box came up")
+        shot = Shot(display, os.path.join(workdir, "help-root.png"))
+        heading = sum(1 for y in range(help_window.top + 24, help_window.top + 48)
+                      for x in range(help_window.left + 8, help_window.left + 8 + 6 * 16) if shot.at(x, y) == NAVY)
+        check(heading > 40, f"no heading in the help window ({heading} navy pixels; {path})")
+        config.key("Escape")
+        config.gone(HELP)
+        check(config.shown(SETTINGS), "the settings went with the help window")
+        config.key("Escape")
+        check(config.finish() == 1, "/c did not end with 1")
+    finally:
+        config.kill()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="sorane")
     parser.add_argument("--balloon", help="balloon_dialog_demo, the balloon dialog on its own")
+    parser.add_argument("--scenes", required=True, help="sorane.xml, for the scene list's names")
     parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
     parser.add_argument("--docs", help="folder for the dialogs' pictures at 1:1")
     args = parser.parse_args()
@@ -614,7 +736,8 @@ def main():
              ("change the password", change_password), ("cancel changes nothing", cancel),
              ("nothing stored on a full disk", full_disk), ("choose the balloons", choose_balloons),
              ("show my pictures", show_pictures), ("show a photo", show_a_photo),
-             ("balloon settings", balloon_dialog)]
+             ("balloon settings", balloon_dialog), ("the scene list leaves nothing behind", scene_list_leaves_nothing),
+             ("the sound box holds what the user made it", sound_box_holds), ("the settings' help", settings_help)]
     return run_suite(cases, args, "sorane-configure-", SCREEN_W, SCREEN_H, stop_at_failure=True, keep=True)
 
 if __name__ == "__main__":

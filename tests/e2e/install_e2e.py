@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """`cmake --install` into a temporary prefix: every file in place, the desktop
 entry accepted by desktop-file-validate, sorane.xml parsed and offering every
-scene the program knows, the icons of their sizes, the man page read by man."""
+scene the program knows, the icons of their sizes, both man pages read by man."""
 import argparse
 import os
 import re
@@ -27,7 +27,8 @@ def main():
     try:
         subprocess.run(["cmake", "--install", args.build, "--prefix", prefix], check=True, capture_output=True)
         files = {"bin/sorane", "bin/sorane-capture", "share/applications/sorane.desktop",
-                 "share/xscreensaver/config/sorane.xml", "share/man/man1/sorane.1"}
+                 "share/xscreensaver/config/sorane.xml", "share/man/man1/sorane.1",
+                 "share/man/man1/sorane-capture.1"}
         files |= {f"share/icons/hicolor/{s}x{s}/apps/sorane.png" for s in SIZES}
         installed = {os.path.relpath(os.path.join(d, f), prefix) for d, _, fs in os.walk(prefix) for f in fs}
         if installed != files:
@@ -67,6 +68,11 @@ def main():
                      "SORANE_BACKEND", "XSCREENSAVER_WINDOW", "sorane.ini"):
             if word not in page.stdout.replace("\u2010", "-"):
                 failures.append(f"the man page lacks {word}")
+        page = subprocess.run(["man", "-l", os.path.join(prefix, "share/man/man1/sorane-capture.1")],
+                              capture_output=True, text=True, env=dict(os.environ, MANPAGER="cat", MANWIDTH="100"))
+        for word in ("--scene", "--speed", "--pictures", "--seconds", "--size", "--out"):
+            if word not in page.stdout.replace("\u2010", "-"):
+                failures.append(f"sorane-capture's man page lacks {word}")
     finally:
         shutil.rmtree(prefix, ignore_errors=True)
     for f in failures:

@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from configure_e2e import SECTION, SETTINGS, Program, profile  # noqa: E402
 from run_e2e import Shot, check, missing_tools, run_suite  # noqa: E402
+from scene_list import keys_to, listed_scenes  # noqa: E402
 
 SCREEN_W, SCREEN_H = 800, 600
 
@@ -65,9 +66,9 @@ def shots(args, display, workdir, tag, count, gap):
 
 
 def spinning_curve(args, display, workdir):
-    """Up from the default crabs is the curve. Its frames are drawn over one another for about
-    three seconds: each shot holds the one before, and all of it is one colour."""
-    choose(args, display, workdir, ["Up"], "ろくろ回し")
+    """The curve's frames are drawn over one another for about three seconds: each shot holds
+    the one before, and all of it is one colour."""
+    choose(args, display, workdir, keys_to(listed_scenes(args.scenes), "ろくろ回し"), "ろくろ回し")
     taken = shots(args, display, workdir, "curve", 3, 0.6)
     counts = [len(shot) for shot in taken]
     check(counts[0] < counts[1] < counts[2], f"the figure does not grow: {counts} pixels")
@@ -78,9 +79,9 @@ def spinning_curve(args, display, workdir):
 
 
 def tumbling_islands(args, display, workdir):
-    """The islands are the first of the sorted list. Each shot shows one outline in one colour,
-    not the traces of the frames before it, and it has moved or turned from one shot to the next."""
-    choose(args, display, workdir, ["Home"], "くるくる日本列島")
+    """Each shot of the islands shows one outline in one colour, not the traces of the frames
+    before it, and it has moved or turned from one shot to the next."""
+    choose(args, display, workdir, keys_to(listed_scenes(args.scenes), "くるくる日本列島"), "くるくる日本列島")
     taken = shots(args, display, workdir, "islands", 4, 0.6)
     for i, shot in enumerate(taken):
         check(50 < len(shot) < 4000, f"shot {i}: {len(shot)} lit pixels, not one outline")
@@ -93,6 +94,7 @@ def tumbling_islands(args, display, workdir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="sorane")
+    parser.add_argument("--scenes", required=True, help="sorane.xml, for the scene list's names")
     parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
     args = parser.parse_args()
 

@@ -65,7 +65,7 @@ class TwoMonitors:
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
             number = f.readline().strip()
-        check(number, "Xorg did not start (see xorg.err; Xorg with a configuration of its own needs root)")
+        check(number, "Xorg did not start (see xorg.err)")
         self.display = ":" + number
 
     def arrange(self):

@@ -3,7 +3,8 @@
 
 Each case runs the saver through the SDL backend in a Windows directory of its
 own, drives it with xdotool and checks screenshots: it covers the screen,
-animates, ends on a key, a click or a mouse move of more than 3 pixels, shows
+animates, ends on a key, a click or a mouse move of more than 3 pixels
+(relative, or absolute as remote desktops and tablets send them), shows
 the fireworks when they are stored, asks for the password when the
 protection is on, holds the screen and the keyboard against another
 client that puts a window over it and takes the focus, moves or resizes its
@@ -163,6 +164,33 @@ def move_of_3_stays(args, display, workdir):
         saver.ends_with_0("on a key after the small move")
     finally:
         saver.kill()
+
+
+def jump(display, x, y):
+    """An absolute move, as remote desktops, VNC, tablets and touch screens send them."""
+    run(["xdotool", "mousemove", str(x), str(y)], display)
+    time.sleep(0.2)
+
+
+def absolute_move(distance, wakes):
+    """The pointer put at P before the saver starts, then at P + (1, 0), then
+    `distance` pixels down from there: a wake exactly when that is more than 3."""
+    def case(args, display, workdir):
+        x, y = SCREEN_W // 4, SCREEN_H // 4
+        jump(display, x, y)
+        saver = Saver(args.program, display, workdir, f"jump{distance}")
+        try:
+            jump(display, x + 1, y)
+            jump(display, x + 1, y + distance)  # distance from P + 1, one more from P
+            if wakes:
+                saver.ends_with_0(f"on an absolute move of {distance} pixels")
+            else:
+                saver.still_running(1.0, f"on an absolute move of {distance} pixels")
+                saver.key("Escape")
+                saver.ends_with_0("on a key after the small absolute move")
+        finally:
+            saver.kill()
+    return case
 
 
 def fireworks(args, display, workdir):
@@ -497,6 +525,8 @@ def main():
         return missing
     cases = [("covers the screen and animates", covers_and_animates), ("a click ends it", click_ends),
              ("a move of 4 pixels ends it", move_of_4_ends), ("a move of 3 pixels does not", move_of_3_stays),
+             *((f"an absolute move of {d} pixels {'ends it' if wakes else 'does not'}", absolute_move(d, wakes))
+               for d, wakes in ((4, True), (400, True), (2, False))),
              ("the fireworks", fireworks), ("the password prompt", password),
              ("another client shut out", intruder_shut_out),
              ("another client shut out of the prompt", intruder_shut_out_of_the_prompt),

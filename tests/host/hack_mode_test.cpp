@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "host/saver_main.h"
-#include "host/scene_context.h"
 #include "host/scene_host.h"
 #include "scenes/scene_catalogue.h"
+#include "scenes/scene_context.h"
 #include "settings/load_settings.h"
 #include "tests/host/saver_fixture.h"
 
@@ -70,8 +70,9 @@ TEST_F(HackModeTest, RunChoicesReplaceTheStoredSceneAndSoundForThisRunOnly)
         DestroyWindow(window);
 
         EXPECT_EQ(std::filesystem::exists(profile), stored);
-        if (stored)
+        if (stored) {
             EXPECT_EQ(std::filesystem::last_write_time(profile), written) << "the profile was written";
+        }
     }
 }
 
@@ -83,8 +84,9 @@ TEST_F(HackModeTest, AnUnknownSceneIsRefusedWithTheKnownNames)
     EXPECT_EQ(runSceneId, -1);
     EXPECT_NE(said.find("no scene is called nonesuch"), std::string::npos) << said;
     for (const SceneCatalogueRow& scene : sceneCatalogue) {
-        if (scene.shortName)
+        if (scene.shortName) {
             EXPECT_NE(said.find(std::string(" ") + scene.shortName), std::string::npos) << said;
+        }
     }
 }
 
@@ -97,7 +99,7 @@ TEST_F(HackModeTest, TheSaverFollowsTheScreenToANewSizeAndStartsTheSceneAgain)
         SendMessage(window, WM_TIMER, sceneTimerId, 0);
     const plat::ObjectCounts running = plat::LiveObjects();
 
-    for (const auto [width, height] : {std::pair{800, 600}, std::pair{320, 240}}) {
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{320, 240}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         backend().resizeScreen(width, height);
         MSG message;

@@ -51,11 +51,14 @@ protected:
 
     // Starts a program with the test's folders as its Windows, runtime and
     // temporary directories; its output goes to files named after `tag`.
-    pid_t Start(std::vector<std::string> args, const std::string& tag)
+    // Without `headless` it has no backend named and no display.
+    pid_t Start(std::vector<std::string> args, const std::string& tag, bool headless = true)
     {
-        std::vector<std::string> env = {"SORANE_BACKEND=headless", "SORANE_WINDIR=" + (folder / "windir").string(),
+        std::vector<std::string> env = {"SORANE_WINDIR=" + (folder / "windir").string(),
                                         "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
                                         "TMPDIR=" + (folder / "tmp").string()};
+        if (headless)
+            env.emplace_back("SORANE_BACKEND=headless");
         for (char** e = environ; *e; ++e) {
             std::string_view entry(*e);
             if (!entry.starts_with("SORANE_") && !entry.starts_with("XDG_RUNTIME_DIR=") &&
@@ -129,6 +132,39 @@ protected:
     fs::path folder;
     std::vector<pid_t> running;
 };
+
+// A Linux user's questions are answered without a display, and nothing is opened or written.
+TEST_F(ProgramsTest, HelpVersionAndUnknownOptionsWithoutADisplay)
+{
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        ASSERT_EQ(WaitFor(Start({SORANE_PROGRAM, help}, "help", false), 10s), 0) << Output("help", ".err");
+        const std::string text = Output("help", ".out");
+        for (const char* form :
+             {"/s", "/c", "--window-id ID", "--root", "--window", "--scene NAME", "--no-sound", " crab", " fireworks",
+              " balloons", " pictures", " curve", " islands", "SORANE_WINDIR", "XSCREENSAVER_WINDOW", "sorane.ini"})
+            EXPECT_NE(text.find(form), std::string::npos) << form << " in\n" << text;
+        EXPECT_EQ(Output("help", ".err"), "");
+    }
+    ASSERT_EQ(WaitFor(Start({SORANE_PROGRAM, "--version"}, "version", false), 10s), 0);
+    EXPECT_EQ(Output("version", ".out"), "sorane " SORANE_VERSION "\n");
+
+    for (const char* wrong : {"--bogus", "--helpme"}) {
+        ASSERT_EQ(WaitFor(Start({SORANE_PROGRAM, wrong}, "wrong", false), 10s), 2);
+        const std::string said = Output("wrong", ".err");
+        EXPECT_EQ(said.substr(0, said.find('\n')), std::string("sorane: unknown option ") + wrong);
+        EXPECT_NE(said.find("sorane --help"), std::string::npos) << said;
+        EXPECT_EQ(Output("wrong", ".out"), "");
+    }
+    // The Windows rule still holds for the rest: without a display the dialog cannot open.
+    ASSERT_EQ(WaitFor(Start({SORANE_PROGRAM, "-x"}, "dialog", false), 10s), 2);
+    EXPECT_NE(Output("dialog", ".err").find("no display"), std::string::npos);
+
+    ASSERT_EQ(WaitFor(Start({SORANE_CAPTURE, "--help"}, "capture", false), 10s), 0) << Output("capture", ".err");
+    EXPECT_EQ(Output("capture", ".out").rfind("usage: sorane-capture", 0), 0u) << Output("capture", ".out");
+    EXPECT_TRUE(fs::is_empty(folder / "windir"));
+    EXPECT_TRUE(fs::is_empty(folder / "tmp"));
+}
 
 TEST_F(ProgramsTest, SecondCopyStartedToSaveEndsAtOnceWithZero)
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "scenes/scene_context.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "host/saver_default_proc.h"
 #include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/profile_reads.h"
+#include "module/resource_strings.h"
 #include "password/password_prompt.h"
 #include "password/scramble.h"
 #include "scenes/scene_catalogue.h"
-#include "settings/profile_reads.h"
-#include "settings/resource_strings.h"
+#include "scenes/scene_context.h"
 #include "sorane_resources.h"
 
 namespace {
@@ -58,7 +58,7 @@ void SaverTest::SetUp()
     ResetSaverState();
     instance_ = plat::LoadModuleImage(kSoraneModule);
     ASSERT_TRUE(instance_);
-    sceneContext.instance = instance_;
+    moduleInstance = instance_;
     LoadString(instance_, IDS_SETTINGS_SECTION, settingsSection, sizeof settingsSection);
     LoadResourceStrings();
 }

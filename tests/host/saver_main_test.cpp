@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "host/scene_context.h"
 #include "platform/dialogs/dialogs.h"
+#include "scenes/scene_context.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {
@@ -126,8 +126,9 @@ TEST_F(SaverMainTest, AProfileThatCannotBeReadStopsTheSaverButNotADaemonsRun)
                 ASSERT_EQ(chown(other.c_str(), 65534, 65534), 0);
                 std::filesystem::create_symlink(other, profile);
             }
-            if (daemon)
+            if (daemon) {
                 ASSERT_EQ(ChooseRunScene("", -1), 0);
+            }
             backend().pushInput(KeyDown(VK_SHIFT), now() + 500);
             testing::internal::CaptureStderr();
             const int result = RunSaverMain(instance(), HINSTANCE(), "/s");
@@ -138,8 +139,9 @@ TEST_F(SaverMainTest, AProfileThatCannotBeReadStopsTheSaverButNotADaemonsRun)
             EXPECT_EQ(said, expected);
             EXPECT_EQ(result, daemon ? 0 : 1);
             EXPECT_EQ(bool(sceneContext.saverWindow), daemon) << "a saver window was made";
-            if (daemon)
+            if (daemon) {
                 EXPECT_EQ(sceneContext.settings.passwordProtected, 0);
+            }
         }
     }
 }

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "host/saver_main.h"
-#include "host/scene_context.h"
+#include "module/resource_strings.h"
 #include "platform/kernel/module.h"
+#include "platform/picture/piece_reader.h"
 #include "scenes/crab_battle.h"
+#include "scenes/picture_show.h"
+#include "scenes/scene_catalogue.h"
+#include "scenes/scene_context.h"
 #include "settings/load_settings.h"
-#include "settings/resource_strings.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {
@@ -191,6 +194,8 @@ TEST_F(SceneHostTest, ThePictureShowLeavesNothingWhenTheWindowCloses)
     int widthsSeen[2] = {};  // the file's, the bird's
     for (int tick = 0; tick < 400; ++tick) {
         SendMessage(window, WM_TIMER, sceneTimerId, 0);
+        // The worker's file ready by the next tick, as at a real tick's pace.
+        plat::picture::WaitForPreparedPicture();
         int width = SizeOf(sceneContext.pictureSlots[0]).bmWidth;
         widthsSeen[0] += width == 30;
         widthsSeen[1] += width == 400;
@@ -201,6 +206,32 @@ TEST_F(SceneHostTest, ThePictureShowLeavesNothingWhenTheWindowCloses)
     EXPECT_EQ(Grown(ObjectKind::File, before), 0);
     DestroyWindow(window);
     EXPECT_EQ(plat::LiveObjects(), before) << "left alive: " << plat::LiveObjects().describe();
+}
+
+// A picture whose read stalls (a slow disk) holds no tick and no key: the
+// show keeps the screen black and asks again each tick, a key closes the
+// saver at once, and the window's end stops the worker halfway through
+// the file: the thread is joined and nothing is left.
+TEST_F(SceneHostTest, AStalledPictureHoldsNoTickAndNoKey)
+{
+    std::filesystem::create_directory(windowsDirectory() / "pictures");
+    std::ofstream(windowsDirectory() / "pictures" / "a.bmp", std::ios::binary) << GreyBmpFile(30);
+    WriteSetting(sceneNameKey, "ビットマップ劇場");
+    WriteSetting(pictureDirKey, "\\windows\\pictures\\");
+    plat::ObjectCounts before = plat::LiveObjects();
+    plat::picture::HoldBackReads(true);
+    HWND window = CreateSaver();
+    std::uint32_t start = now();
+    RunFor(1000);
+    EXPECT_EQ(now(), start + 1000) << "twenty ticks went by";
+    EXPECT_FALSE(sceneContext.pictureSlots[0]) << "nothing shown while the file is read";
+    EXPECT_EQ(pictureShowState.revealPhase, 0);
+    EXPECT_EQ(Grown(ObjectKind::Worker, before), 1);
+    PressKey(VK_SPACE, " ");
+    RunUntilIdle();
+    EXPECT_FALSE(IsWindow(window)) << "the key closed the saver";
+    EXPECT_EQ(plat::LiveObjects(), before) << "left alive: " << plat::LiveObjects().describe();
+    plat::picture::HoldBackReads(false);
 }
 
 TEST_F(SceneHostTest, StringsAreLoadedBeforeTheSettingsAreRead)
@@ -216,7 +247,7 @@ TEST_F(SceneHostTest, MissingPicturesAndSoundsLeaveTheirSlotsEmpty)
 {
     const plat::ModuleImage bare{"ソラネ", "SCRNSAVE : ソラネ", {}};
     HINSTANCE bareInstance = plat::LoadModuleImage(bare);
-    sceneContext.instance = bareInstance;
+    moduleInstance = bareInstance;
     ASSERT_TRUE(CreateSaverWindow(bareInstance, HINSTANCE()));
     HWND window = sceneContext.saverWindow;
     EXPECT_EQ(sceneContext.settings.sceneId, CrabBattle);
@@ -303,6 +334,9 @@ TEST_P(TinyScreenTest, BothScenesRunAndCloseOnAKey)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TinyScreenTest,
                          testing::Values(std::pair{1, 1}, std::pair{3, 2}, std::pair{100, 100}, std::pair{1, 480},
-                                         std::pair{640, 1}));
+                                         std::pair{640, 1}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

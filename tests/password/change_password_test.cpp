@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "host/saver_main.h"
+#include "module/resource_strings.h"
 #include "password/password_prompt.h"
 #include "password/scramble.h"
 #include "platform/dialogs/dialogs.h"
-#include "settings/resource_strings.h"
 #include "tests/settings/dialog_fixture.h"
 #include "tests/settings/write_faults.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host/saver_main.h"
-#include "host/scene_context.h"
 #include "platform/dialogs/dialogs.h"
 #include "scenes/crab_battle.h"
+#include "scenes/scene_context.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "module/resource_strings.h"
 #include "password/scramble.h"
-#include "settings/resource_strings.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/resources/file_readers.h"
+#include "tests/support/case_name.h"
 
 namespace art_test {
 namespace {
@@ -54,7 +55,8 @@ TEST_P(PictureFile, IsA16ColourPictureOfItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(Art, PictureFile,
                          testing::Values(PictureCase{"invader_g.bmp", 64, 64}, PictureCase{"invader_h.bmp", 64, 64},
-                                         PictureCase{"urchin.bmp", 16, 16}));
+                                         PictureCase{"urchin.bmp", 16, 16}),
+                         [](const auto& info) { return test_support::CaseName(info.param.file); });
 
 // Colours of one cell of the formation, row by row.
 std::vector<std::uint8_t> Cell(const Dib& formation, int cell) {
@@ -95,7 +97,8 @@ TEST_P(FormationFile, HoldsOneCreatureInsideEachCell) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, FormationFile, testing::Values("invader_g.bmp", "invader_h.bmp"));
+INSTANTIATE_TEST_SUITE_P(Art, FormationFile, testing::Values("invader_g.bmp", "invader_h.bmp"),
+                         [](const auto& info) { return test_support::CaseName(info.param); });
 
 TEST(FormationPoses, ShowTheSameCreaturesVisiblyMoved) {
     const Dib first = LoadBitmap("invader_g.bmp");
@@ -181,7 +184,8 @@ TEST_P(SoundFile, IsAShortSoftWave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, SoundFile,
-                         testing::Values(SoundCase{"sound1.wav", 0.15, 0.25}, SoundCase{"sound2.wav", 0.2, 0.3}));
+                         testing::Values(SoundCase{"sound1.wav", 0.15, 0.25}, SoundCase{"sound2.wav", 0.2, 0.3}),
+                         [](const auto& info) { return test_support::CaseName(info.param.file); });
 
 }  // namespace
 }  // namespace art_test

@@ -6,6 +6,7 @@
 
 #include "tests/resources/file_readers.h"
 #include "tests/resources/temp_folder.h"
+#include "tests/support/case_name.h"
 #include "tools/pixelart/dib.h"
 #include "tools/pixelart/pixel_art.h"
 
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArt{"sprite without end", "include keys.txt\nsprite s\nR\n", "art.txt:3", "no \"end\""},
         BadArt{"missing include", "\ninclude nowhere.txt\n", "art.txt:2", "cannot include"},
         BadArt{"include of itself", "include art.txt\n", "art.txt:1", "too deep"},
-        BadArt{"unknown statement", "colour R red\n", "art.txt:1", "unknown statement"}));
+        BadArt{"unknown statement", "colour R red\n", "art.txt:1", "unknown statement"}),
+    [](const auto& info) { return test_support::CaseName(info.param.what); });
 
 TEST(PixelArt, ReportsAFileWithoutASize) {
     TempFolder folder;

@@ -6,6 +6,7 @@
 
 #include "tests/resources/file_readers.h"
 #include "tests/resources/temp_folder.h"
+#include "tests/support/case_name.h"
 #include "tools/wavesynth/recipe.h"
 #include "tools/wavesynth/synth.h"
 
@@ -78,7 +79,8 @@ TEST_P(WaveFileBits, HoldsTheSamplesAsPcm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pcm, WaveFileBits, testing::Values(8, 16));
+INSTANTIATE_TEST_SUITE_P(Pcm, WaveFileBits, testing::Values(8, 16),
+                         [](const auto& info) { return "Bits" + std::to_string(info.param); });
 
 struct BadRecipe {
     const char* what;
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecipe{"odd sample size", "bits 12\n", ":1:", "8 or 16"},
                     BadRecipe{"voice without a length", "voice sine from=100\n", ":1:", "needs a length"},
                     BadRecipe{"tone without a pitch", "voice triangle length=10\n", ":1:", "above 0 Hz"},
-                    BadRecipe{"no voice", "rate 22050\n", ":", "no voice"}));
+                    BadRecipe{"no voice", "rate 22050\n", ":", "no voice"}),
+    [](const auto& info) { return test_support::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace art_test

@@ -176,6 +176,32 @@ TEST_F(BmpLoaderTest, RefusesWhatIsNotABitmapFileAfterItsFileHeader)
     EXPECT_FALSE(Load(folder.path()));  // a folder
 }
 
+// A bitmap may take 64 MB: a run-length file of 1 KB whose header claims
+// 16384 x 16384 (a gigabyte) is refused after its headers, before any
+// memory is taken for it; one at the budget loads.
+TEST_F(BmpLoaderTest, BitmapsBeyondTheBudgetAreRefusedAtTheirHeaders)
+{
+    BmpFileLayout bomb = Rle8();
+    bomb.width = 16384;
+    bomb.height = 16384;
+    bomb.bits.resize(1024);  // runs of nothing: escape 0, 0 is an end of line
+    bomb.sizeImage = std::uint32_t(bomb.bits.size());
+    plat::RecordFileReads(true);
+    EXPECT_FALSE(Load(bomb));
+    EXPECT_EQ(plat::RecordedFileReads(), (std::vector<UINT>{14, 40})) << "no more than the headers read";
+
+    BmpFileLayout edge = Rle8();
+    edge.bits = {0, 1};  // the end of the picture at once
+    edge.sizeImage = 2;
+    edge.width = 8192;
+    edge.height = 2049;
+    EXPECT_FALSE(Load(edge));
+    edge.height = 2048;
+    HBITMAP atTheBudget = Load(edge);
+    EXPECT_TRUE(atTheBudget);
+    DeleteObject(atTheBudget);
+}
+
 // The pixel block of a 640 x 480 8-bit picture is 300 KB, read in pieces of
 // 32 KB: nine whole ones and 12288 bytes.
 TEST_F(BmpLoaderTest, ReadsLargePixelBlocksInPieces)

@@ -7,6 +7,7 @@
 #include "crab_pictures.h"
 #include "scene_test.h"
 #include "scenes/crab_battle.h"
+#include "scenes/scene_catalogue.h"
 
 namespace {
 

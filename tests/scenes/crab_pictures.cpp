@@ -1,8 +1,8 @@
 #include "crab_pictures.h"
 
-#include "host/scene_context.h"
 #include "scene_screen.h"
 #include "scenes/crab_battle.h"
+#include "scenes/scene_context.h"
 
 namespace {
 

@@ -199,7 +199,8 @@ TEST_P(RoseFigure, JoinsTheCornersFromTheCentreToTheLast)
     EXPECT_EQ(short(HIWORD(position)), last.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RoseFigure, ::testing::Values(short(10), short(11), short(31)));
+INSTANTIATE_TEST_SUITE_P(Sizes, RoseFigure, ::testing::Values(short(10), short(11), short(31)),
+                         [](const auto& info) { return "Size" + std::to_string(info.param); });
 
 struct ClearCase {
     const char* name;

@@ -11,6 +11,7 @@
 #include "picture_files.h"
 #include "platform/kernel/file_reads.h"
 #include "platform/kernel/objects.h"
+#include "platform/picture/piece_reader.h"
 #include "scene_test.h"
 #include "tests/platform/picture/photo_files.h"
 
@@ -31,13 +32,27 @@ protected:
     void TearDown() override
     {
         plat::BeforeNextOpen(nullptr);
+        plat::picture::HoldBackReads(false);
+        PictureShowEnd();
         ModuleSceneTest::TearDown();
     }
 
-    void Tick(const std::string& directory)
+    void TickOnce(const std::string& directory)
     {
         PictureShowTick(HWND(), sceneContext.screenDc, sceneContext.bufferDc, 0, 0, screenWidth, screenHeight,
                         directory.c_str(), instance);
+    }
+
+    // One tick. A start whose file the worker is still getting ready is
+    // made again once it is ready, so that a picture's ticks count from the
+    // one that shows it.
+    void Tick(const std::string& directory)
+    {
+        TickOnce(directory);
+        while (show.revealPhase == 0 && show.pictureAwaited) {
+            plat::picture::WaitForPreparedPicture();
+            TickOnce(directory);
+        }
     }
 
     // Starts the next picture with transition k, its place drawn as given
@@ -61,11 +76,12 @@ protected:
         return ticks;
     }
 
-    // Starts the next picture of the folder: "index:width" of what it shows.
-    std::string NextPicture()
+    // Starts the next picture of the directory (the folder's unless given):
+    // "index:width" of what it shows.
+    std::string NextPicture(std::string directory = "")
     {
         show.revealPhase = 0;
-        Tick(folder.directory());
+        Tick(directory.empty() ? folder.directory() : directory);
         BITMAP info{};
         GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
         return std::to_string(show.pictureIndex) + ":" + std::to_string(info.bmWidth);
@@ -257,6 +273,23 @@ TEST_F(PictureShowTest, AFileThatChangesBeforeItOpensIsRefusedForItsTurn)
     EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
 }
 
+// A photo got ready ahead and changed or gone before its turn is read
+// again as it is then: the new photo shows, a gone one shows the bird.
+TEST_F(PictureShowTest, APhotoThatChangesAfterItWasGotReadyIsReadAgain)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write("b.png", EncodeWithImageMagick(SmoothPhoto(30, 20), "PNG24:"));
+    folder.write("c.jpg", EncodeWithImageMagick(SmoothPhoto(40, 20), "jpg:"));
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::picture::WaitForPreparedPicture();
+    folder.remove("b.png");
+    folder.write("b.png", EncodeWithImageMagick(SmoothPhoto(50, 20), "PNG24:"));
+    EXPECT_EQ(NextPicture(), "2:50");
+    plat::picture::WaitForPreparedPicture();
+    folder.write("c.jpg", {'x'});
+    EXPECT_EQ(NextPicture(), "3:400");
+}
+
 TEST_F(PictureShowTest, DirectoriesThatGiveNoPictureShowTheBird)
 {
     folder.write("a.bmp", Rgb24File(11, 5, Stripes));
@@ -273,16 +306,24 @@ TEST_F(PictureShowTest, DirectoriesThatGiveNoPictureShowTheBird)
         ASSERT_TRUE(GetObject(sceneContext.pictureSlots[0], sizeof info, &info));
         EXPECT_EQ(info.bmWidth, 400);
     }
-    // Room for the pattern but not for the file's name: no overflow, the bird.
-    std::string nearly = folder.directory() + std::string(220 - folder.directory().size(), 'n') + "/";
-    std::filesystem::create_directories(nearly);
-    folder.write(nearly.substr(folder.directory().size()) + std::string(40, 'p') + ".bmp", Rgb24File(11, 5, Stripes));
-    show.revealPhase = 0;
-    Tick(nearly);
-    EXPECT_EQ(show.pictureIndex, 1);
-    BITMAP info{};
-    GetObject(sceneContext.pictureSlots[0], sizeof info, &info);
-    EXPECT_EQ(info.bmWidth, 400);
+}
+
+// The longest directories the settings take are searched whole, with the
+// longest names in them: nothing is cut.
+TEST_F(PictureShowTest, A250ByteDirectoryShowsItsPictures)
+{
+    std::string directory = folder.directory();
+    directory += std::string(249 - directory.size(), 'n') + "/";
+    ASSERT_EQ(directory.size(), 250u);
+    std::filesystem::create_directories(directory);
+    const std::string longName = std::string(250, 'p') + ".bmp";
+    folder.write(directory.substr(folder.directory().size()) + longName, Rgb24File(11, 5, Stripes));
+    folder.write(directory.substr(folder.directory().size()) + "q.png",
+                 EncodeWithImageMagick(SmoothPhoto(30, 20), "PNG24:"));
+    EXPECT_EQ(NextPicture(directory), "1:11");
+    EXPECT_EQ(std::string(show.picturePath), directory + longName);
+    EXPECT_EQ(NextPicture(directory), "2:30");
+    EXPECT_EQ(NextPicture(directory), "1:11");
 }
 
 // Bitmap files, PNG and JPEG photos in one sorted order, whatever the case of
@@ -318,6 +359,58 @@ TEST_F(PictureShowTest, PhotosTakeTheirTurnsBesideBitmapFilesAndShowWhole)
         EXPECT_TRUE(ShowsWhole(sceneContext.pictureSlots[0], turn.width, turn.height));
     }
     EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
+}
+
+// A file is told by its first bytes: 250 MB of junk named ".bmp", or a
+// bitmap file larger than any bitmap the budget allows, is read no further
+// and shows the bird, keeping its turn.
+TEST_F(PictureShowTest, JunkIsReadOnlyAsFarAsItsFirstBytes)
+{
+    const std::filesystem::path junk = folder.write("a.bmp", {'j', 'u', 'n', 'k'});
+    std::filesystem::resize_file(junk, 250u << 20);  // sparse: no disk taken
+    const std::filesystem::path huge = folder.write("b.bmp", {'B', 'M'});
+    std::filesystem::resize_file(huge, 250u << 20);
+    folder.write("c.bmp", Rgb24File(11, 5, Stripes));
+    plat::picture::ResetBytesReadFromFiles();
+    EXPECT_EQ(NextPicture(), "1:400");
+    EXPECT_EQ(NextPicture(), "2:400");
+    EXPECT_EQ(NextPicture(), "3:11");
+    EXPECT_EQ(NextPicture(), "1:400");
+    plat::picture::WaitForPreparedPicture();
+    // Each file's head, and the small one whole, each at most twice.
+    EXPECT_LE(plat::picture::BytesReadFromFiles(), 2 * (8 + 8 + Rgb24File(11, 5, Stripes).size()));
+}
+
+// A file not ready at its turn (its read stalls) leaves the screen as it is,
+// tick after tick, without a random draw or another file chosen; once ready
+// it is shown in the turn it was chosen for, placed as the seed says.
+TEST_F(PictureShowTest, APictureNotReadyInTimeHoldsTheScreenAndKeepsItsTurn)
+{
+    folder.write("a.bmp", Rgb24File(11, 5, Stripes));
+    folder.write("b.png", EncodeWithImageMagick(SmoothPhoto(40, 20), "PNG24:"));
+    EXPECT_EQ(NextPicture(), "1:11");
+    plat::picture::WaitForPreparedPicture();                                       // b.png, got ready ahead
+    folder.write("aa.png", EncodeWithImageMagick(SmoothPhoto(30, 20), "PNG24:"));  // second now
+    plat::picture::HoldBackReads(true);
+    screen->fill(RGB(1, 2, 3));
+    srand(5);
+    show.revealPhase = 0;
+    for (int tick = 0; tick < 20; ++tick)
+        TickOnce(folder.directory());
+    EXPECT_EQ(show.revealPhase, 0);
+    EXPECT_EQ(show.pictureIndex, 2);
+    EXPECT_EQ(screen->nonBlackCount(), screenWidth * screenHeight) << "the screen as it was";
+    EXPECT_EQ(std::string(show.picturePath), folder.directory() + "aa.png");
+
+    plat::picture::HoldBackReads(false);
+    plat::picture::WaitForPreparedPicture();
+    TickOnce(folder.directory());
+    EXPECT_GE(show.revealPhase, firstTransitionPhase);
+    EXPECT_EQ(show.pictureIndex, 2);
+    EXPECT_EQ(show.pictureWidth, 30);
+    ClassicRand seeded(5);
+    EXPECT_EQ(show.placeX, seeded.rnd(screenWidth - 30)) << "no number was drawn while it waited";
+    EXPECT_EQ(show.placeY, seeded.rnd(screenHeight - 20));
 }
 
 TEST_F(PictureShowTest, PicturePathAtStaysOnTheLastMatch)

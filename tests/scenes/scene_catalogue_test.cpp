@@ -101,10 +101,14 @@ TEST(SceneCatalogue, NumbersOutsideTheOtherScenesRunThePictureShow)
     const SceneCatalogueRow* pictures = FindScene(PictureShow);
     ASSERT_TRUE(pictures);
     EXPECT_STREQ(pictures->shortName, "pictures");
-    for (short sceneId : {short(-1), short(6), short(77), short(-32768)})
+    // One past the last scene, whichever that is, and numbers far outside.
+    for (short sceneId : {short(-1), short(sceneCatalogueRows), short(77), short(-32768), short(32767)})
         EXPECT_EQ(FindScene(sceneId), pictures) << sceneId;
+    for (const SceneCatalogueRow& scene : sceneCatalogue)
+        EXPECT_EQ(FindScene(scene.sceneId), &scene) << scene.sceneId;
     EXPECT_EQ(FindScene(CrabBattle)->sceneId, CrabBattle);
     EXPECT_EQ(FindScene(Fireworks)->sceneId, Fireworks);
+    EXPECT_EQ(FindScene(TumblingIslands)->sceneId, TumblingIslands);
 }
 
 }  // namespace

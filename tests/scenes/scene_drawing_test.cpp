@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "host/scene_drawing.h"
 #include "platform/kernel/objects.h"
 #include "scene_test.h"
+#include "scenes/scene_drawing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/scene_kit.h"
+#include "scenes/scene_kit.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@ SceneScreen::SceneScreen(int width, int height, HINSTANCE instance) : width_(wid
 {
     ResetSceneStates();
     sceneContext = {};
-    sceneContext.instance = instance;
+    moduleInstance = instance;
     sceneContext.screenDc = CreateCompatibleDC(HDC());
     screenBitmap_ = CreateCompatibleBitmap(sceneContext.screenDc, width, height);
     stockBitmap_ = SelectObject(sceneContext.screenDc, screenBitmap_);
@@ -37,7 +37,7 @@ void SceneScreen::loadPictures(short sceneId)
     const SceneCatalogueRow* scene = FindScene(sceneId);
     for (int slot = 0; scene && slot < pictureSlotCount; ++slot) {
         if (scene->pictures[slot])
-            sceneContext.pictureSlots[slot] = LoadBitmap(sceneContext.instance, scene->pictures[slot]);
+            sceneContext.pictureSlots[slot] = LoadBitmap(moduleInstance, scene->pictures[slot]);
     }
 }
 

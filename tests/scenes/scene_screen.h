@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/scene_context.h"
 #include "platform/kernel/module.h"
+#include "scenes/scene_context.h"
 
 // Fills sceneContext as the scene host would: a screen-sized memory context as
 // the screen, the back buffer and the sprite context. Also zeroes the scenes'

@@ -142,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, CurveFirstTick,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// 800 leaves 2 when divided by 3: x takes rnd(2 * (800 / 3)) = rnd(532), where
+// 2 * 800 / 3 would be 533.
+INSTANTIATE_TEST_SUITE_P(WidthLeavingTwo, CurveFirstTick, ::testing::Values(ScreenSize{800, 600}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 TEST_F(SpinningCurveTest, MidpointsTruncateTowardZero)
 {
     screen.emplace(640, 480);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,15 +19,20 @@
 #include "host/saver_main.h"
 #include "password/scramble.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/help_file.h"
 #include "settings/load_settings.h"
 #include "settings/scene_table.h"
 #include "tests/settings/dialog_fixture.h"
+#include "tests/settings/listed_scenes.h"
 #include "tests/settings/write_faults.h"
 
 namespace {
 
 using sorane::testing::Checked;
 using sorane::testing::DialogDriver;
+using sorane::testing::ListedScenes;
+using sorane::testing::ListedSceneId;
+using sorane::testing::ListPlace;
 using sorane::testing::SelectedItem;
 using sorane::testing::ShownBox;
 using sorane::testing::TextOf;
@@ -37,7 +43,8 @@ using Action = std::function<void(DialogDriver&)>;
 constexpr char crab[] = "カニとり合戦";
 constexpr char fireworks[] = "闇夜のうちあげ花火";
 constexpr char balloons[] = "ふうせんふわふわ";
-const ShownBox placeholder{"ソラネ", "WinHelp()呼び出しをここに挿入してください。"};
+// End reaches the last of the sorted list, the fireworks while no name sorts after theirs.
+const std::string lastListed = ListedScenes().back();
 
 HWND Item(int id)
 {
@@ -47,6 +54,14 @@ HWND Item(int id)
 std::string Line(const char* key, const std::string& value)
 {
     return std::string(key) + "=" + value;
+}
+
+// A scene chosen in the list from its top, as a person counts down to it.
+void ChooseScene(DialogDriver& driver, const std::string& name)
+{
+    driver.Key(VK_HOME);
+    for (int place = ListPlace(name); place > 0; --place)
+        driver.Key(VK_DOWN);
 }
 
 std::vector<std::string> Written(const std::string& scene, const char* protect, const char* sound,
@@ -78,6 +93,7 @@ protected:
 
 TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
 {
+    const std::string firstListed = ListedScenes().front();  // the tumbling islands of the six
     const struct {
         const char* what;
         Stored stored;
@@ -100,13 +116,14 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
          false},
         {"a name of no row selects the first item, which the sorted list puts first",
          {{sceneNameKey, "Starfield"}},
-         "くるくる日本列島",
-         TumblingIslands,
+         firstListed.c_str(),
+         ListedSceneId(firstListed),
          false,
          false,
          true,
          "\\windows\\",
-         false},
+         ScenePlaysSound(ListedSceneId(firstListed)),
+         ListedSceneId(firstListed) == Balloons},
         {"hand-edited switches of 2 count as on",
          {{"PWProtected", "2"}, {soundKey, "2"}},
          crab,
@@ -145,33 +162,45 @@ TEST_F(ConfigDialogTest, OpensWithTheStoredSettingsAndTheRulesOfItsScene)
 }
 
 // The list is sorted by its Shift-JIS bytes (hiragana, katakana, kanji):
-// Home, End and the arrows walk it from the crab battle.
+// End, Up, Home and then Down walk all of it from the crab battle.
 TEST_F(ConfigDialogTest, ChoosingASceneAppliesItsRules)
 {
     struct Rules {
-        const char* item;
         short sceneId;
         bool balloonButton, sound, pictureDir;
-        UINT nextKey;
     };
-    const Rules walk[] = {
-        {crab, CrabBattle, false, true, false, VK_END},
-        {fireworks, Fireworks, false, false, false, VK_UP},              // the fireworks make no sound
-        {"ビットマップ劇場", PictureShow, false, false, true, VK_HOME},  // its directory opens
-        {"くるくる日本列島", TumblingIslands, false, false, false, VK_DOWN},
-        {balloons, Balloons, true, true, false, VK_DOWN},
-        {"ろくろ回し", SpinningCurve, false, false, false, VK_ESCAPE},
+    const Rules known[] = {
+        {CrabBattle, false, true, false},       {Fireworks, false, false, false},  // the fireworks make no sound
+        {PictureShow, false, false, true},                                         // its directory opens
+        {TumblingIslands, false, false, false}, {Balloons, true, true, false},    {SpinningCurve, false, false, false},
     };
+    auto rulesOf = [&](short sceneId) {
+        for (const Rules& rules : known) {
+            if (rules.sceneId == sceneId)
+                return rules;
+        }
+        // A scene added since: its sound as its row says, no button, no directory.
+        return Rules{sceneId, false, ScenePlaysSound(sceneId), false};
+    };
+    const std::vector<std::string> listed = ListedScenes();
+    const int last = int(listed.size()) - 1;
+    std::vector<std::pair<int, UINT>> walk = {{ListPlace(crab), VK_END}, {last, VK_UP}, {last - 1, VK_HOME}};
+    for (int place = 0; place < last; ++place)
+        walk.emplace_back(place, VK_DOWN);
+    walk.emplace_back(last, VK_ESCAPE);
     std::vector<Action> actions;
-    for (const Rules& rules : walk) {
-        actions.push_back([&rules](DialogDriver& driver) {
-            SCOPED_TRACE(rules.item);
-            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), rules.item);
+    for (const auto& [place, nextKey] : walk) {
+        const std::string item = listed[std::size_t(place)];
+        const Rules rules = rulesOf(ListedSceneId(item));
+        const UINT key = nextKey;
+        actions.push_back([item, rules, key](DialogDriver& driver) {
+            SCOPED_TRACE(item);
+            EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), item);
             EXPECT_EQ(dialogSettings.sceneId, rules.sceneId);
             EXPECT_EQ(bool(IsWindowEnabled(balloonButton)), rules.balloonButton);
             EXPECT_EQ(bool(IsWindowEnabled(soundCheck)), rules.sound);
             EXPECT_EQ(bool(IsWindowEnabled(pictureDirEdit)), rules.pictureDir);
-            driver.Key(rules.nextKey);
+            driver.Key(key);
         });
     }
     Configure(actions);
@@ -189,13 +218,13 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
          {},
          {[](DialogDriver& d) { d.Key(VK_RETURN); }},
          Written(crab, "0", "1", "\\windows\\")},
-        {"the fireworks chosen with End",
+        {"the last of the list chosen with End",
          {},
          {[](DialogDriver& d) {
              d.Key(VK_END);
              d.Key(VK_RETURN);
          }},
-         Written(fireworks, "0", "1", "\\windows\\")},
+         Written(lastListed, "0", "1", "\\windows\\")},
         {"the stored beginning written out in full, the stored switches kept",
          {{sceneNameKey, "闇夜"}, {"PWProtected", "1"}, {soundKey, "0"}, {pictureDirKey, "/pics/"}},
          {[](DialogDriver& d) { d.Key(VK_RETURN); }},
@@ -228,7 +257,7 @@ TEST_F(ConfigDialogTest, OkWritesTheSceneTheSwitchesAndTheDirectoryInOrder)
               EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
               d.Key(VK_RETURN);
           }},
-         Written(fireworks, "1", "1", "\\windows\\")},
+         Written(lastListed, "1", "1", "\\windows\\")},
         {"protection switched on with Alt+P",
          {},
          {[](DialogDriver& d) { d.Key('P', false, true); }, [](DialogDriver& d) { d.Key(VK_RETURN); }},
@@ -323,14 +352,14 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
                 const ShownBox notStored{"ソラネ設定", broken.BoxText(c.heading), true};
                 EXPECT_EQ(boxes, std::vector<ShownBox>{notStored});
                 EXPECT_EQ(GetActiveWindow(), dialog) << "the dialog stays open";
-                EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.otherScene ? fireworks : crab);
+                EXPECT_EQ(SelectedItem(Item(IDC_SCENE_LIST)), c.otherScene ? lastListed : crab);
                 EXPECT_TRUE(Checked(Item(IDC_PROTECT)));
                 EXPECT_EQ(TreeOf(windowsDirectory()), before) << "nothing written";
                 broken.Mend();
                 d.Key(VK_RETURN);
             },
         });
-        EXPECT_EQ(SettingsLines(), Written(c.otherScene ? fireworks : crab, "1", "1", "\\windows\\"))
+        EXPECT_EQ(SettingsLines(), Written(c.otherScene ? lastListed : crab, "1", "1", "\\windows\\"))
             << "stored by OK once the fault is gone";
     }
 }
@@ -400,10 +429,7 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
 {
     WriteSetting(soundKey, "1");
     Configure({
-        [](DialogDriver& d) {
-            d.Key(VK_HOME);
-            d.Key(VK_DOWN);  // the balloons, after the islands
-        },
+        [](DialogDriver& d) { ChooseScene(d, balloons); },
         [](DialogDriver& d) { d.Click(balloonButton); },
         [](DialogDriver& d) {
             EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
@@ -434,6 +460,54 @@ TEST_F(ConfigDialogTest, WhatTheSubDialogsWroteStaysAfterCancel)
     char form[] = "KANI";
     ScramblePassword(form);
     EXPECT_EQ(SectionLines(passwordSection), std::vector<std::string>{Line(passwordKey, form)});
+}
+
+// The scene list's loss of focus reads the stored sound back while the box
+// keeps what the user made it: the balloon dialog starts from the box, and
+// after its Cancel the box is as the user left it.
+TEST_F(ConfigDialogTest, TheBalloonDialogStartsFromTheSoundBoxAndItsCancelLeavesIt)
+{
+    const struct {
+        const char* stored;
+        const char* written;
+    } cases[] = {{"1", "0"}, {"0", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stored ") + c.stored);
+        if (&c != &cases[0])
+            Restart();
+        WriteSetting(sceneNameKey, balloons);
+        WriteSetting(soundKey, c.stored);
+        const bool shown = c.stored[0] == '0';  // what the box shows once switched
+        Configure({
+            [](DialogDriver& d) { d.Key('S', false, true); },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(Checked(soundCheck), shown);
+                d.Key(VK_TAB);
+                d.Key(VK_TAB);  // round to the scene list
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(GetFocus(), Item(IDC_SCENE_LIST));
+                d.Key(VK_TAB);
+                d.Key(VK_TAB);  // on past OK to the balloon button
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(GetFocus(), balloonButton);
+                EXPECT_EQ(dialogSettings.soundOn, c.stored[0] - '0') << "read back by the list";
+                d.Key(VK_SPACE);
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(TextOf(GetActiveWindow()), "Balloonの設定");
+                EXPECT_EQ(Checked(Item(IDC_BURST_SOUND)), shown) << "as the settings dialog shows it";
+                d.Key(VK_ESCAPE);
+            },
+            [&](DialogDriver& d) {
+                EXPECT_EQ(TextOf(GetActiveWindow()), "ソラネの設定");
+                EXPECT_EQ(Checked(soundCheck), shown) << "as the user left it";
+                d.Key(VK_RETURN);
+            },
+        });
+        EXPECT_EQ(SettingsLines()[1], Line(soundKey, c.written)) << "what the box shows";
+    }
 }
 
 TEST_F(ConfigDialogTest, TheProtectionBoxFlipsTheRecordAndCanDisagreeWithIt)
@@ -516,6 +590,8 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
     auto none = [](const std::string& dir) {
         return ShownBox{"ソラネ設定", dir + "には\nビットマップファイル(.bmp)はありません。"};
     };
+    const ShownBox tooLong{"ソラネ設定",
+                           "フォルダーの名前が長すぎます。\n区切りの\\を含めて255バイトまでにしてください。"};
     const struct {
         const char* what;
         std::string field;
@@ -554,9 +630,11 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
          -1,
          "\\windows\\表\\",
          {none("\\windows\\表\\")}},
-        {"255 bytes", full, 0, full + "\\", {}},
-        {"longer than 255 bytes: cut", full + "\\more", 0, full + "\\", {}},
-        {"cut through a double-byte character", shorter + "ソ", 0, shorter + "\\", {}},
+        {"254 bytes and the backslash", shorter, 0, shorter + "\\", {}},
+        {"254 bytes with its own backslash", shorter + "\\", 0, shorter + "\\", {}},
+        {"255 bytes, with the backslash 256: too long", full, -1, full, {tooLong}},
+        {"longer than the field reads", full + "\\more", -1, full + "\\", {tooLong}},
+        {"a double-byte character past 255 bytes", shorter + "ソ", -1, shorter + "ソ", {tooLong}},
     };
     HWND dialog;
     int result = 0;
@@ -591,10 +669,10 @@ TEST_F(ConfigDialogTest, CheckPictureDirTakesTheFieldWithABackslashAndLooksForPi
 // own notification.
 TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
 {
-    MakeDirectory(std::string(120, 'd') + "/" + std::string(125, 'e'));
-    MakeFile(std::string(120, 'd') + "/" + std::string(125, 'e') + "/a.bmp");
+    MakeDirectory(std::string(120, 'd') + "/" + std::string(124, 'e'));
+    MakeFile(std::string(120, 'd') + "/" + std::string(124, 'e') + "/a.bmp");
     MakeDirectory(u8"empty");
-    const std::string full = "\\windows\\" + std::string(120, 'd') + "\\" + std::string(125, 'e');
+    const std::string full = "\\windows\\" + std::string(120, 'd') + "\\" + std::string(124, 'e');
     HWND dialog;
     std::vector<ShownBox> boxes;
     auto okForThePictureShow = [&](const std::string& field) {
@@ -619,7 +697,7 @@ TEST_F(ConfigDialogTest, OkForThePictureShowChecksTheDirectoryFirst)
     EXPECT_EQ(SettingsLines(), Written(crab, "0", "1", full + "\\"));
     SaverSettings readBack{};
     LoadSettings(ProfileOnly, HWND(), &readBack);
-    EXPECT_EQ(std::string(readBack.pictureDir), full) << "256 bytes written, 255 read back";
+    EXPECT_EQ(std::string(readBack.pictureDir), full + "\\") << "the longest directory taken reads back whole";
 }
 
 TEST_F(ConfigDialogTest, ADirectoryTypedWithBlanksIsStoredWithoutThemAndReadsBackTheSame)
@@ -651,16 +729,23 @@ LRESULT BelowSaverHook(int code, WPARAM wParam, LPARAM lParam)
     return DefHookProc(code, wParam, lParam, &belowSaverHook);
 }
 
-TEST_F(ConfigDialogTest, F1OnAnyControlShowsThePlaceholderAndNeverReachesTheControl)
+TEST_F(ConfigDialogTest, F1OnAnyControlOpensItsHelpTopicAndNeverReachesTheControl)
 {
     WriteSetting("PWProtected", "1");
     const std::string before = ProfileBytes();
     keysPassedOn.clear();
     belowSaverHook = SetWindowsHook(WH_MSGFILTER, BelowSaverHook);
     const int controls[] = {IDC_SCENE_LIST, IDOK, IDCANCEL, IDC_SOUND, IDC_SET_PASSWORD, IDC_PROTECT};
-    HWND dialog;
-    std::vector<ShownBox> boxes;
+    HWND dialog, help;
+    std::vector<std::string> shown;
     std::vector<int> focusAfter;
+    auto helpUp = [&] {
+        help = GetActiveWindow();
+        EXPECT_NE(help, dialog) << "the help window comes up beside the dialog";
+        EXPECT_TRUE(IsWindowVisible(help));
+        EXPECT_NE(settingsHelpOpened, 0);
+        shown.push_back(TextOf(help));
+    };
     DialogDriver driver(backend());
     for (int id : controls) {
         driver.Then([&, id] {
@@ -668,24 +753,72 @@ TEST_F(ConfigDialogTest, F1OnAnyControlShowsThePlaceholderAndNeverReachesTheCont
             SetFocus(GetDlgItem(dialog, id));
             driver.Key(VK_F1);
         });
-        driver.Then(driver.AnswerBox(dialog, boxes));
         driver.Then([&] {
+            helpUp();
+            driver.Key(VK_ESCAPE);  // closes the help window
+        });
+        driver.Then([&] {
+            EXPECT_FALSE(IsWindow(help));
+            EXPECT_EQ(GetActiveWindow(), dialog);
             focusAfter.push_back(GetDlgCtrlID(GetFocus()));
             driver.Key(VK_SHIFT);
         });
     }
     driver.Then([&] { PostMessage(dialog, WM_COMMAND, IDC_HELP_COMMAND, 0); });
-    driver.Then(driver.AnswerBox(dialog, boxes));
-    driver.Then([&] { driver.Key(VK_ESCAPE); });
+    driver.Then([&] {
+        helpUp();
+        driver.Click(GetDlgItem(dialog, IDCANCEL));
+    });
     EXPECT_EQ(DialogTest::Configure(), 1);
     UnhookWindowsHook(WH_MSGFILTER, BelowSaverHook);
 
-    EXPECT_EQ(boxes, std::vector<ShownBox>(std::size(controls) + 1, placeholder));
+    EXPECT_FALSE(IsWindow(help)) << "closed with the dialog";
+    EXPECT_EQ(shown, std::vector<std::string>(std::size(controls) + 1, "ソラネ ヘルプ"));
     EXPECT_EQ(focusAfter, std::vector<int>(std::begin(controls), std::end(controls)));
-    std::vector<WPARAM> passed(std::size(controls), VK_SHIFT);
-    passed.push_back(VK_ESCAPE);
-    EXPECT_EQ(keysPassedOn, passed) << "F1 taken, the other keys passed on";
+    EXPECT_EQ(std::count(keysPassedOn.begin(), keysPassedOn.end(), VK_F1), 0) << "F1 taken";
+    EXPECT_EQ(std::size_t(std::count(keysPassedOn.begin(), keysPassedOn.end(), VK_SHIFT)), std::size(controls))
+        << "the other keys passed on";
     EXPECT_EQ(ProfileBytes(), before);
+}
+
+// Help that cannot open is told, and the dialog then leaves alone a help
+// window that it did not open.
+TEST_F(ConfigDialogTest, HelpThatCannotOpenIsToldAndAskedToQuitByNoOne)
+{
+    HWND dialog, help;
+    std::vector<ShownBox> boxes;
+    DialogDriver driver(backend());
+    driver.Then([&] {
+        dialog = GetActiveWindow();
+        lstrcpy(helpFile, "nohelp.hlp");
+        driver.Key(VK_F1);
+    });
+    driver.Then(driver.AnswerBox(dialog, boxes));
+    driver.Then([&] {
+        EXPECT_EQ(settingsHelpOpened, 0);
+        lstrcpy(helpFile, "control.hlp");
+        ASSERT_TRUE(WinHelp(dialog, helpFile, HELP_CONTEXT, settingsHelpContext));  // not the dialog's doing
+        help = GetActiveWindow();
+        driver.Click(GetDlgItem(dialog, IDCANCEL));
+    });
+    EXPECT_EQ(DialogTest::Configure(), 1);
+    const ShownBox noMemory{"ソラネ",
+                            "ヘルプを起動するのに必要なメモリが足りません。."
+                            "\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"};
+    EXPECT_EQ(boxes, std::vector<ShownBox>{noMemory});
+    EXPECT_TRUE(IsWindow(help)) << "no quit request from a dialog whose help did not open";
+    WinHelp(HWND(), helpFile, HELP_QUIT, 0);
+}
+
+// The topic the dialog asks for is the one on the dialog, in the help file
+// that the module carries.
+TEST_F(ConfigDialogTest, TheHelpTopicOnTheSettingsIsInTheModulesHelpFile)
+{
+    auto file = plat::dialogs::LoadHelpFile(instance(), "control.hlp");
+    ASSERT_TRUE(file);
+    const plat::dialogs::HelpTopic* topic = file->topic(settingsHelpContext);
+    ASSERT_TRUE(topic);
+    EXPECT_EQ(topic->title, "ソラネの設定");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ void DialogTest::SetUp()
     changeOkButton = HWND();
     storedPassword[0] = 0;
     helpOpened = 0;
+    settingsHelpOpened = 0;
     changeImeWasEnabled = 0;
 }
 

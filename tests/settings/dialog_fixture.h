@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/saver_main.h"
+#include "module/resource_strings.h"
 #include "platform/dialogs/dialogs.h"
-#include "settings/resource_strings.h"
 #include "tests/host/saver_fixture.h"
 #include "tests/settings/dialog_driver.h"
 

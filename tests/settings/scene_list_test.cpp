@@ -2,15 +2,20 @@
 // the dialog's kind: a sorted drop-down list, IDC_SCENE_LIST.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs/control_classes.h"
 #include "platform/dialogs/dialogs.h"
 #include "settings/load_settings.h"
 #include "settings/scene_table.h"
 #include "tests/host/saver_fixture.h"
+#include "tests/settings/listed_scenes.h"
 
 namespace {
+
+using sorane::testing::ListedScenes;
 
 class SceneListTest : public SaverTest {
 protected:
@@ -61,11 +66,12 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
         const char* stored;  // null: no profile
         const char* selected;
     } cases[] = {
-        {nullptr, "カニとり合戦"},         {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
-        {"闇夜", "闇夜のうちあげ花火"},    {"カニ", "カニとり合戦"},
-        {"ふうせん", "ふうせんふわふわ"},  {"ろくろ", "ろくろ回し"},
-        {"Starfield", "くるくる日本列島"},  // item 0 of the sorted list, not row 0
+        {nullptr, "カニとり合戦"},        {"闇夜のうちあげ花火", "闇夜のうちあげ花火"},
+        {"闇夜", "闇夜のうちあげ花火"},   {"カニ", "カニとり合戦"},
+        {"ふうせん", "ふうせんふわふわ"}, {"ろくろ", "ろくろ回し"},
+        {"Starfield", nullptr},  // item 0 of the sorted list, not row 0
     };
+    const std::vector<std::string> listed = ListedScenes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "no profile");
         Restart();
@@ -73,14 +79,19 @@ TEST_F(SceneListTest, FillSceneListOffersTheRowsAndSelectsTheStoredNameByPrefix)
             WriteSetting(sceneNameKey, c.stored);
         LoadSettings(FillSceneList, dialog, &settings);
         ASSERT_EQ(List(CB_GETCOUNT), sceneTableRows);
-        for (const SceneTableRow& row : sceneTable)
-            EXPECT_NE(List(CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(row.name)), CB_ERR) << row.name;
-        // Sorted by their Shift-JIS bytes: hiragana, katakana, kanji.
-        const char* const sorted[] = {"くるくる日本列島", "ふうせんふわふわ", "ろくろ回し",
-                                      "カニとり合戦",     "ビットマップ劇場", "闇夜のうちあげ花火"};
+        std::vector<std::string> items;
         for (int i = 0; i < sceneTableRows; ++i)
-            EXPECT_EQ(Item(i), sorted[i]);
-        EXPECT_EQ(Item(List(CB_GETCURSEL)), c.selected);
+            items.push_back(Item(i));
+        EXPECT_EQ(items, listed) << "every row, sorted";
+        // Sorted by their Shift-JIS bytes: hiragana, katakana, kanji.
+        const char* const inOrder[] = {"くるくる日本列島", "ふうせんふわふわ", "ろくろ回し",
+                                       "カニとり合戦",     "ビットマップ劇場", "闇夜のうちあげ花火"};
+        auto at = items.begin();
+        for (const char* name : inOrder) {
+            at = std::find(at, items.end(), name);
+            EXPECT_NE(at, items.end()) << name << " missing or out of order";
+        }
+        EXPECT_EQ(Item(List(CB_GETCURSEL)), c.selected ? c.selected : listed.front());
         EXPECT_EQ(settings.sceneId, 0) << "until the choice is taken";
         EXPECT_EQ(settings.tickInterval, 77);
         EXPECT_EQ(std::string(settings.sceneName), c.stored ? c.stored : "カニとり合戦");

@@ -68,6 +68,8 @@ std::string Usage()
     }
     return "usage: sorane-capture [--scene NAME] [--speed N] [--pictures DIR] [--seconds S] [--size WxH] --out "
            "FILE.png\n"
+           "       sorane-capture --help\n"
+           "  runs the saver S seconds (default 5) on a screen of WxH (default 1280x720) and writes its picture\n"
            "  NAME: " +
            shortNames +
            "or a scene's name as the settings list it\n"
@@ -80,6 +82,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        }
         if (i + 1 >= args.size()) {
             error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected argument " + name;
             return std::nullopt;

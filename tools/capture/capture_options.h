@@ -15,6 +15,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::string outPath;
+    bool help = false;  // --help: the usage, and nothing else
 };
 
 // Which options there are, and the scenes' short names.

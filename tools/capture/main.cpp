@@ -58,6 +58,10 @@ int main(int argc, char** argv)
         std::cerr << "sorane-capture: " << error << "\n" << capture::Usage();
         return 2;
     }
+    if (options->help) {
+        std::cout << capture::Usage();
+        return std::cout.flush() ? 0 : 1;
+    }
     std::filesystem::path out = std::filesystem::absolute(options->outPath);
 
     std::filesystem::path windowsDirectory = MakeWindowsDirectory();

@@ -1,4 +1,4 @@
-// hackconf OUTPUT: XScreenSaver's description of the hack, sorane.xml, made
+// hackconf OUTPUT VERSION: XScreenSaver's description of the hack, sorane.xml, made
 // from the scene catalogue: a menu of every scene with a short name (labelled
 // with its name in the settings where it has one), mapped to --scene, and the
 // sound switch.
@@ -25,8 +25,8 @@ std::string LabelOf(const SceneCatalogueRow& scene)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: hackconf OUTPUT\n";
+    if (argc != 3) {
+        std::cerr << "usage: hackconf OUTPUT VERSION\n";
         return 2;
     }
     std::ofstream out(argv[1], std::ios::trunc);
@@ -49,6 +49,10 @@ int main(int argc, char** argv)
            "  <_description>\n"
            "Sorane: the scenes of a classic Japanese screen saver. Its own settings (sorane /c)\n"
            "choose the scene and the sound; this menu can override them.\n"
+           "\n"
+           "Version "
+        << argv[2]
+        << ".\n"
            "  </_description>\n"
            "</screensaver>\n";
     if (!out.flush()) {

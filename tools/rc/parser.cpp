@@ -299,7 +299,7 @@ private:
     std::string controlText() {
         const Token& t = lex_.peek();
         if (t.kind == TokenKind::String || t.kind == TokenKind::Identifier) return cp932(lex_.next());
-        return "#" + std::to_string(id());
+        return std::string("#").append(std::to_string(id()));
     }
 
     plat::DialogItem control() {

@@ -1,11 +1,14 @@
 #include "platform/backend/sdl/hack_backend.h"
 
 #include <SDL.h>
-#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/backend/sdl/sdl_preview_window.h"
+#include "platform/backend/sdl/video_driver.h"
+#include "platform/backend/sdl/x_target_window.h"
 
 namespace plat {
 namespace {
@@ -16,13 +19,20 @@ std::uint64_t MonotonicMs() {
     return std::uint64_t(t.tv_sec) * 1000 + std::uint64_t(t.tv_nsec) / 1000000;
 }
 
+std::unique_ptr<sdl::HackWindow> OpenWindow(const HackTarget& target, std::string& error) {
+    if (!sdl::WaylandChosen()) return sdl::XTargetWindow::Open(target, error);
+    if (target.kind == HackTarget::Kind::Preview) return sdl::SdlPreviewWindow::Open(target.titleUtf8, error);
+    error = "--root and --window-id draw into X windows, and this display is Wayland's (DISPLAY is not set)";
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<HackBackend> HackBackend::Open(const HackTarget& target, const ScaleForMonitor& scaleFor,
                                                std::string& error) {
     // Ending on a signal is ours to handle; SDL's audio would take them over.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    auto window = sdl::XTargetWindow::Open(target, error);
+    auto window = OpenWindow(target, error);
     if (!window) return nullptr;
     const int scale = scaleFor(window->width(), window->height());
     return std::unique_ptr<HackBackend>(new HackBackend(std::move(window), scale));
@@ -33,7 +43,7 @@ std::unique_ptr<Backend> OpenHackBackend(const HackTarget& target, const ScaleFo
     return HackBackend::Open(target, scaleFor, error);
 }
 
-HackBackend::HackBackend(std::unique_ptr<sdl::XTargetWindow> window, int scale)
+HackBackend::HackBackend(std::unique_ptr<sdl::HackWindow> window, int scale)
     : startMs_(MonotonicMs()), window_(std::move(window)), scale_(std::max(scale, 1)), compositor_(1, 1, 0) {
     fitLayer();
 }
@@ -53,7 +63,7 @@ void HackBackend::emit(InputEvent::Kind kind) {
 }
 
 void HackBackend::takeNews() {
-    const sdl::XTargetWindow::News news = window_->take();
+    const sdl::HackWindow::News news = window_->take();
     if (news.resized) {
         fitLayer();
         emit(InputEvent::Kind::ScreenResized);
@@ -74,8 +84,7 @@ std::optional<InputEvent> HackBackend::waitEvent(std::optional<std::uint32_t> de
             if (t >= *deadline) return std::nullopt;
             timeout = int(*deadline - t);
         }
-        pollfd fds[] = {{window_->fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
+        window_->wait(timeout, signals_.fd());
     }
     InputEvent e = std::move(pending_.front());
     pending_.pop_front();
@@ -85,13 +94,8 @@ std::optional<InputEvent> HackBackend::waitEvent(std::optional<std::uint32_t> de
 void HackBackend::present(std::span<const TopLevelView> bottomToTop) {
     const std::vector<PixelRect> parts = compositor_.compose(bottomToTop);
     if (parts.empty()) return;
-    const ScreenTarget target{window_->picture(), 0, 0, scale_, window_->opaqueBits()};
-    std::vector<PixelRect> real;
-    for (const PixelRect& part : parts) {
-        const PixelRect r = compositor_.paint(part, target);
-        if (!r.empty()) real.push_back(r);
-    }
-    window_->send(real);
+    window_->present(compositor_.bounds(), parts, scale_,
+                     [this](const PixelRect& part, const ScreenTarget& t) { return compositor_.paint(part, t); });
 }
 
 }  // namespace plat

@@ -1,6 +1,6 @@
-// Hack mode: the layer's screen shown in one X window (a daemon's, the root
-// window, or a preview window) that it follows in size, with sound through
-// SDL audio. It takes no input, never touches the cursor and grabs nothing:
+// Hack mode: the layer's screen shown in one window (a daemon's X window,
+// the root window, or a preview window: of X's, or of SDL's on Wayland) that
+// it follows in size, with sound through SDL audio. It takes no input, never touches the cursor and grabs nothing:
 // the daemon that owns the window wakes and locks. The window going away,
 // or SIGTERM, SIGINT or SIGHUP, asks the program to end.
 #pragma once
@@ -12,16 +12,16 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/screen_compositor.h"
 #include "platform/backend/sdl/end_signals.h"
+#include "platform/backend/sdl/hack_window.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
-#include "platform/backend/sdl/x_target_window.h"
 
 namespace plat {
 
 class HackBackend final : public Backend {
 public:
-    // Null, with the reason in `error`, when there is no display or the
-    // target is no window. The display scale is what `scaleFor` says for the
+    // Null, with the reason in `error`, when there is no display, the target
+    // is no window, or it is an X window and SDL would take Wayland. The display scale is what `scaleFor` says for the
     // window's size at the start.
     static std::unique_ptr<HackBackend> Open(const HackTarget& target, const ScaleForMonitor& scaleFor,
                                              std::string& error);
@@ -40,14 +40,14 @@ public:
     void stopSound() override { audio_.stop(); }
 
 private:
-    HackBackend(std::unique_ptr<sdl::XTargetWindow> window, int scale);
+    HackBackend(std::unique_ptr<sdl::HackWindow> window, int scale);
     void takeNews();
     void emit(InputEvent::Kind kind);
     void fitLayer();
 
     std::uint64_t startMs_;
     sdl::EndSignals signals_;
-    std::unique_ptr<sdl::XTargetWindow> window_;
+    std::unique_ptr<sdl::HackWindow> window_;
     int scale_;
     int layerWidth_ = 1, layerHeight_ = 1;
     ScreenCompositor compositor_;

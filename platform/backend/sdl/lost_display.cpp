@@ -5,14 +5,11 @@
 
 #include <cstring>
 
-#ifdef SORANE_HAVE_X11
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#endif
 
 namespace plat::sdl {
 
-#ifdef SORANE_HAVE_X11
 namespace {
 
 [[noreturn]] int DisplayGone(Display*) {
@@ -32,26 +29,17 @@ int StaleWakeup(Display* display, XErrorEvent* error) {
 }
 
 }  // namespace
-#endif
 
 void EndCleanlyWhenTheDisplayGoes() {
-#ifdef SORANE_HAVE_X11
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) EndCleanlyWhenXGoes();
-#endif
 }
 
-void EndCleanlyWhenXGoes() {
-#ifdef SORANE_HAVE_X11
-    XSetIOErrorHandler(DisplayGone);
-#endif
-}
+void EndCleanlyWhenXGoes() { XSetIOErrorHandler(DisplayGone); }
 
 void ForgiveStaleWakeups() {
-#ifdef SORANE_HAVE_X11
     XErrorHandler previous = XSetErrorHandler(StaleWakeup);
     if (previous != StaleWakeup) OtherErrors() = previous;
-#endif
 }
 
 }  // namespace plat::sdl

@@ -13,13 +13,15 @@ namespace plat {
 // The display scale for a primary monitor of this many real pixels.
 using ScaleForMonitor = std::function<int(int monitorWidth, int monitorHeight)>;
 
-// Null, with the reason in `error`, when there is no display. When the
-// display goes away later, the process ends (see lost_display.h).
+// SDL on X11 or Wayland, as SDL finds it. Null, with the reason in `error`,
+// when SDL finds no display or the display has no monitor. When the display
+// goes away later, the program ends: on X11 at once (lost_display.h),
+// elsewhere through a DisplayLost event.
 std::unique_ptr<Backend> OpenSdlBackend(const ScaleForMonitor& scaleFor, std::string& error);
 
-// Hack mode into `target` (hack_backend.h); null, with the reason in
-// `error`, when there is no display, the target is no window, or the
-// program was built without Xlib.
+// Hack mode into `target` (hack_backend.h), always through Xlib (on Wayland
+// too, by its X server); null, with the reason in `error`, when no X display
+// opens or the target is no window of it that can be drawn into.
 std::unique_ptr<Backend> OpenHackBackend(const HackTarget& target, const ScaleForMonitor& scaleFor, std::string& error);
 
 }  // namespace plat

@@ -1,11 +1,9 @@
 #include "platform/backend/sdl/screen_hold.h"
 
-#ifdef SORANE_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#endif
 
 namespace plat::sdl {
 namespace {
@@ -14,8 +12,6 @@ using Windows = std::vector<SDL_Window*>;
 using Places = std::vector<PixelRect>;
 
 constexpr std::uint32_t kRetryMs = 50;  // how long the server is left before it is asked again
-
-#ifdef SORANE_HAVE_X11
 
 struct XWindowOf {
     Display* display = nullptr;
@@ -133,18 +129,7 @@ void Release(const Windows& windows) {
     XUngrabKeyboard(first.display, CurrentTime);
 }
 
-#else
-
-bool HasX11(const Windows&) { return false; }
-void WatchCovering(const Windows&) {}
-void StopWatching() {}
-bool Disturbs(const SDL_Event&, const Windows&, const Places&) { return false; }
-bool Take(const Windows&, const Places&) { return true; }
-void Release(const Windows&) {}
-
-#endif
-
-// Without Xlib: SDL grabs once, and only for a window that has the focus.
+// Off X11 (Wayland): SDL grabs once, and only for a window that has the focus.
 void HoldThroughSdl(SDL_Window* first) {
     SDL_RaiseWindow(first);
     SDL_SetWindowInputFocus(first);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend/sdl/lost_display.h"
+#include "platform/backend/sdl/video_driver.h"
 
 namespace plat {
 namespace {
@@ -16,9 +17,6 @@ bool ShowsNothing(const char* driver) {
 
 void SetHints() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the monitor may still power down
-    // Window surfaces straight through X11's shared memory: only the changed
-    // rectangles travel, where SDL's texture framebuffer presents everything.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing a dialog is the program's affair
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -39,6 +37,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const ScaleForMonitor& scaleFor, st
         SDL_Quit();
         return nullptr;
     }
+    // Window surfaces straight through X11's shared memory: only the changed
+    // rectangles travel, where SDL's texture framebuffer presents everything.
+    // Wayland has no other way: there the hint would leave every window
+    // without a surface, and nothing would ever be shown.
+    if (!sdl::OnWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl::EndCleanlyWhenTheDisplayGoes();
     SDL_StopTextInput();  // SDL starts it by itself; only an edit field wants it
     std::vector<PixelRect> monitors;
@@ -70,16 +73,15 @@ SdlBackend::~SdlBackend() {
     desktop_.clear();
 }
 
-int SdlBackend::cursorX() {
-    int x = 0;
-    SDL_GetGlobalMouseState(&x, nullptr);
-    return layout_.toLayerX(x);
-}
+int SdlBackend::cursorX() { return cursor().x; }
 
-int SdlBackend::cursorY() {
-    int y = 0;
-    SDL_GetGlobalMouseState(nullptr, &y);
-    return layout_.toLayerY(y);
+int SdlBackend::cursorY() { return cursor().y; }
+
+SdlBackend::Point SdlBackend::cursor() {
+    if (cursor_) return *cursor_;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {layout_.toLayerX(x), layout_.toLayerY(y)};
 }
 
 void SdlBackend::warpCursor(int x, int y) {
@@ -87,8 +89,7 @@ void SdlBackend::warpCursor(int x, int y) {
     y = std::clamp(y, 0, screenHeight() - 1);
     SDL_WarpMouseGlobal(layout_.toRealX(x), layout_.toRealY(y));
     // The move that the warp itself causes comes back as an event; drop it.
-    lastMoveX_ = x;
-    lastMoveY_ = y;
+    cursor_ = Point{x, y};
 }
 
 void SdlBackend::showCursor(bool visible) {
@@ -154,7 +155,10 @@ void SdlBackend::presentFullScreen(std::span<const TopLevelView> views) {
 }
 
 void SdlBackend::openFullScreen(const TopLevelView& view) {
-    const Uint32 flags = SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    // A Wayland client cannot place its windows: each asks for its output's
+    // full screen, which also gives it the keyboard.
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                         (sdl::OnWayland() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     for (const PixelRect& m : layout_.monitors) {
         auto window = std::make_unique<sdl::SdlWindow>(view.titleUtf8, m, flags);
         if (window->ok()) monitors_.push_back(std::move(window));
@@ -183,9 +187,19 @@ void SdlBackend::closeFullScreen() {
 }
 
 void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
+    // Windows no longer shown go first. The X server leaves their picture on
+    // the windows they covered (a dropped list, a menu) until those draw
+    // again, so each of them shows all of its own in this same picture.
+    std::vector<PixelRect> uncovered;
+    std::erase_if(desktop_, [&](const Desktop& d) {
+        const bool shown =
+            std::any_of(views.begin(), views.end(), [&](const TopLevelView& v) { return v.window == d.window; });
+        if (!shown) uncovered.push_back(d.sdl->real());
+        return !shown;
+    });
     std::vector<Desktop> now;
     now.reserve(views.size());
-    bool reordered = views.size() != desktop_.size();
+    bool reordered = !uncovered.empty() || views.size() != desktop_.size();
     for (std::size_t i = 0; i < views.size(); ++i) {
         const TopLevelView& view = views[i];
         const auto old =
@@ -194,12 +208,17 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
         if (old != desktop_.end()) {
             d.sdl = std::move(old->sdl);
             d.sdl->place(realRectOf(view.screen));
+            for (const PixelRect& gone : uncovered)
+                if (!gone.intersect(d.sdl->real()).empty()) d.sdl->invalidate();
             d.sdl->setTitle(view.titleUtf8);
             reordered = reordered || std::size_t(old - desktop_.begin()) != i;
         } else {
-            d.sdl = std::make_unique<sdl::SdlWindow>(view.titleUtf8, realRectOf(view.screen), 0);
+            d.sdl = std::make_unique<sdl::SdlWindow>(view.titleUtf8, realRectOf(view.screen), SDL_WINDOW_BORDERLESS);
             reordered = true;
             if (!d.sdl->ok()) continue;
+            // A tiling compositor would stretch a dialog over its output; one
+            // of fixed size floats, as on any other desktop.
+            if (sdl::OnWayland()) d.sdl->keepSize();
             for (const Desktop& o : now)
                 if (o.window == view.owner) SDL_SetWindowModalFor(d.sdl->get(), o.sdl->get());
         }
@@ -208,7 +227,7 @@ void SdlBackend::presentDesktop(std::span<const TopLevelView> views) {
         }
         now.push_back(std::move(d));
     }
-    desktop_ = std::move(now);  // windows no longer shown are destroyed here
+    desktop_ = std::move(now);
     if (reordered) {
         for (const Desktop& d : desktop_) SDL_RaiseWindow(d.sdl->get());
         // The keyboard goes with the top window; else a window that goes (a

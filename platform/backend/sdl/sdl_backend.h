@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     const sdl::SdlAudio& audio() const { return audio_; }
 
 private:
+    struct Point {
+        int x = 0, y = 0;
+        bool operator==(const Point&) const = default;
+    };
     struct Desktop {
         std::uint16_t window;
         std::unique_ptr<sdl::SdlWindow> sdl;
@@ -72,6 +77,7 @@ private:
     void openFullScreen(const TopLevelView& view);
     void closeFullScreen();
     void applyCursor();
+    Point cursor();
     PixelRect realRectOf(const PixelRect& screen) const;
 
     void translate(const SDL_Event& e);
@@ -96,7 +102,11 @@ private:
     bool textInput_ = false;
     bool focused_ = false;
     std::string keyText_;  // what the last key press typed, so SDL's text event does not type it again
-    int lastMoveX_ = -1, lastMoveY_ = -1;
+    // Where the last pointer event or warp put the cursor. SDL's own global
+    // state misses a pointer that another client moves to a place (an
+    // absolute move: remote desktops, tablets, xdotool), so it is asked only
+    // before the first event.
+    std::optional<Point> cursor_;
 };
 
 }  // namespace plat

@@ -158,11 +158,9 @@ void SdlBackend::pointer(InputEvent::Kind kind, Uint32 windowId, int x, int y, i
     if (!monitors_.empty() && e.window == fullScreenWindow_) {
         if (const std::uint16_t above = compositor_.windowAt(e.x, e.y)) e.window = above;
     }
-    if (kind == InputEvent::Kind::MouseMove) {
-        if (e.x == lastMoveX_ && e.y == lastMoveY_) return;  // no move on the layer's screen
-        lastMoveX_ = e.x;
-        lastMoveY_ = e.y;
-    }
+    const Point at{e.x, e.y};
+    if (kind == InputEvent::Kind::MouseMove && cursor_ == at) return;  // no move on the layer's screen
+    cursor_ = at;
     SetModifiers(e, Uint16(SDL_GetModState()));
     emit(std::move(e));
 }

@@ -30,7 +30,7 @@ void FillMargins(SDL_Surface* s, const PixelRect& drawn) {
 SdlWindow::SdlWindow(const std::string& titleUtf8, const PixelRect& real, Uint32 flags)
     : real_(real), title_(titleUtf8) {
     window_ = SDL_CreateWindow(titleUtf8.c_str(), real.left, real.top, std::max(real.width(), 1),
-                               std::max(real.height(), 1), flags | SDL_WINDOW_BORDERLESS);
+                               std::max(real.height(), 1), flags);
 }
 
 SdlWindow::~SdlWindow() {
@@ -41,10 +41,21 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::place(const PixelRect& real) {
     if (real.left != real_.left || real.top != real_.top) SDL_SetWindowPosition(window_, real.left, real.top);
     if (real.width() != real_.width() || real.height() != real_.height()) {
+        real_ = real;
+        if (keepSize_) keepSize();
         SDL_SetWindowSize(window_, std::max(real.width(), 1), std::max(real.height(), 1));
         stale_ = true;
     }
     real_ = real;
+}
+
+void SdlWindow::keepSize() {
+    keepSize_ = true;
+    const int w = std::max(real_.width(), 1), h = std::max(real_.height(), 1);
+    // Widened first, so that the two limits never cross.
+    SDL_SetWindowMaximumSize(window_, std::max(w, 16384), std::max(h, 16384));
+    SDL_SetWindowMinimumSize(window_, w, h);
+    SDL_SetWindowMaximumSize(window_, w, h);
 }
 
 void SdlWindow::setTitle(const std::string& titleUtf8) {

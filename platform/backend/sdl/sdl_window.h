@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend/pixel_scaler.h"
+#include "platform/backend/sdl/hack_window.h"
 #include "platform/backend/sdl/x_direct_put.h"
 #include "platform/gdi/surface.h"
 
@@ -16,7 +17,7 @@ namespace plat::sdl {
 
 class SdlWindow {
 public:
-    // A borderless window at `real` (desktop pixels); check ok() afterwards.
+    // A window at `real` (desktop pixels) with SDL's `flags`; check ok() afterwards.
     SdlWindow(const std::string& titleUtf8, const PixelRect& real, Uint32 flags);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -30,10 +31,11 @@ public:
     // Moves and resizes the window; the next show() redraws all of it.
     void place(const PixelRect& real);
     void setTitle(const std::string& titleUtf8);
+    // The window's size is its own: the desktop may not resize it, and
+    // place() keeps it so.
+    void keepSize();
 
-    // Draws a part of the layer's picture onto the target and gives back the
-    // real pixels it wrote.
-    using Painter = std::function<PixelRect(const PixelRect& part, const ScreenTarget& target)>;
+    using Painter = HackWindow::Painter;
 
     // Shows `parts` of a layer picture of `bounds` that `paint` draws, real
     // pixel (x, y) of the window showing layer pixel ((x + offsetX) / scale,
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<XDirectPut> direct_;
     bool directTried_ = false;
     bool shownDirect_ = false;  // the last show() went past SDL's surface, which is behind now
+    bool keepSize_ = false;
 };
 
 }  // namespace plat::sdl

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -180,6 +181,21 @@ void XTargetWindow::dropImage() {
     }
     XDestroyImage(image_);  // frees the data of an unshared image
     image_ = nullptr;
+}
+
+void XTargetWindow::present(const PixelRect&, std::span<const PixelRect> parts, int scale, const Painter& paint) {
+    const ScreenTarget target{picture(), 0, 0, scale, opaqueBits()};
+    std::vector<PixelRect> real;
+    for (const PixelRect& part : parts) {
+        const PixelRect r = paint(part, target);
+        if (!r.empty()) real.push_back(r);
+    }
+    send(real);
+}
+
+void XTargetWindow::wait(int timeoutMs, int signalFd) {
+    pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0}, {signalFd, POLLIN, 0}};
+    poll(fds, signalFd >= 0 ? 2 : 1, timeoutMs);
 }
 
 XTargetWindow::News XTargetWindow::take() {

@@ -17,37 +17,32 @@
 
 #include "platform/backend/pixel_scaler.h"
 #include "platform/backend/sdl/hack_target.h"
+#include "platform/backend/sdl/hack_window.h"
 
 namespace plat::sdl {
 
-class XTargetWindow {
+class XTargetWindow final : public HackWindow {
 public:
     // Null, with the reason in `error`, when there is no display or the
     // target is no window.
     static std::unique_ptr<XTargetWindow> Open(const HackTarget& target, std::string& error);
-    ~XTargetWindow();
+    ~XTargetWindow() override;
     XTargetWindow(const XTargetWindow&) = delete;
     XTargetWindow& operator=(const XTargetWindow&) = delete;
 
-    // Readable when the server has sent something.
-    int fd() const { return ConnectionNumber(display_); }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    News take() override;
+    void present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale, const Painter& paint) override;
+    void wait(int timeoutMs, int signalFd) override;
 
-    // What the server said since the last call.
-    struct News {
-        bool resized = false;  // width() and height() changed; the picture is new and black
-        bool ended = false;    // the window is gone, or its desktop asks to close it
-    };
-    News take();
-
+private:
     // The picture to draw into (0x00RRGGBB), with the bits that make a pixel
     // opaque for the window's visual; send() puts real rectangles of it on screen.
     RealPicture picture();
     std::uint32_t opaqueBits() const { return depth_ == 32 ? 0xFF000000u : 0u; }
     void send(std::span<const PixelRect> rects);
 
-private:
     XTargetWindow(Display* display, Window window, bool own);
     bool watch(std::string& error);
     void makeImage();

@@ -185,6 +185,32 @@ TEST_F(SdlBackendTest, OtherWindowsAreDesktopWindowsOfTheirOwn) {
     EXPECT_FALSE(backend_->desktopWindow(2));
 }
 
+// The X server leaves a closed window's picture (a dropped list) on the
+// window it covered, until that one draws there again: it draws all of its
+// picture when the other goes, though nothing of it changed.
+TEST_F(SdlBackendTest, AWindowThatAnotherUncoversShowsAllOfItsPictureAgain) {
+    Surface list;
+    list.resize(10, 10);
+    list.fill(list.bounds(), 0x0000AA);
+    TopLevelView dropped = view(3, list, 35, 45, false);
+    dropped.owner = 2;
+    const TopLevelView open[] = {view(2, prompt_, 30, 40, false), dropped};
+    backend_->present(open);
+    SDL_Window* dialog = backend_->desktopWindow(2);
+    ASSERT_TRUE(dialog);
+    SDL_Surface* shown = SDL_GetWindowSurface(dialog);
+    ASSERT_TRUE(shown);
+    SDL_FillRect(shown, nullptr, 0x0000AA);  // the list's picture left behind
+    backend_->present(open);
+    EXPECT_EQ(RealPixel(dialog, 10, 10), 0x0000AAu) << "nothing changed, nothing drawn";
+
+    const TopLevelView closed[] = {view(2, prompt_, 30, 40, false)};
+    backend_->present(closed);
+    EXPECT_FALSE(backend_->desktopWindow(3));
+    EXPECT_EQ(RealPixel(dialog, 10, 10), 0xAA0000u) << "under the list";
+    EXPECT_EQ(RealPixel(dialog, 39, 19), 0xAA0000u);
+}
+
 TEST_F(SdlBackendTest, KeysCarryTheirCharacterAndTextIsNotTypedTwice) {
     const TopLevelView views[] = {view(7, back_, 0, 0, true)};
     backend_->present(views);
@@ -240,6 +266,37 @@ TEST_F(SdlBackendTest, PointerArrivesOnTheLayersScreenRoundedDown) {
     EXPECT_EQ(got[2].kind, Kind::ButtonDown);
     EXPECT_EQ(got[2].button, 1);
     EXPECT_EQ(got[2].x, 1);
+}
+
+// SDL's global mouse state misses a pointer that another client moves to a
+// place; the events carry where it went.
+TEST_F(SdlBackendTest, TheCursorIsWhereTheLastPointerEventOrWarpPutIt) {
+    const TopLevelView views[] = {view(1, back_, 0, 0, true)};
+    backend_->present(views);
+    SDL_Window* w = backend_->monitorWindow(0);
+    drain();
+    const int left = backend_->layout().monitors[0].left - backend_->layout().bounds.left;
+    auto cursor = [this] { return std::pair(backend_->cursorX(), backend_->cursorY()); };
+
+    pushMotion(w, 401 - left, 61);
+    ASSERT_EQ(drain().size(), 1u);
+    EXPECT_EQ(cursor(), std::pair(200, 30)) << "after an absolute move";
+
+    SDL_Event click{};
+    click.button.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = SDL_GetWindowID(w);
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 9 - left;
+    click.button.y = 11;
+    push(click);
+    ASSERT_EQ(drain().size(), 1u);
+    EXPECT_EQ(cursor(), std::pair(4, 5)) << "after a click";
+
+    backend_->warpCursor(7, 8);
+    EXPECT_EQ(cursor(), std::pair(7, 8)) << "after a warp";
+    pushMotion(w, 14 - left, 16);  // the warp's own move
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(cursor(), std::pair(7, 8));
 }
 
 TEST_F(SdlBackendTest, QuitAndCloseRequests) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/dialogs/help_file.h"
 #include "platform/kernel/module.h"
@@ -119,16 +120,32 @@ TEST_F(Help, AHelpFileIsFoundInTheWindowsDirectoryWhenTheModuleHasNone) {
     EXPECT_FALSE(IsWindow(help)) << "Escape closes the help window";
 }
 
-TEST_F(Help, TheShippedHelpFileHasTopic9000OnThePassword) {
+TEST_F(Help, TheShippedHelpFileHasTheTopicsOfTheSettingsAndThePassword) {
     HINSTANCE saver = plat::LoadModuleImage(kSoraneModule);
     auto file = plat::dialogs::LoadHelpFile(saver, "control.hlp");
     plat::FreeModuleImage(saver);
     ASSERT_TRUE(file);
-    const plat::dialogs::HelpTopic* topic = file->topic(9000);
-    ASSERT_TRUE(topic);
-    EXPECT_NE(topic->title.find("パスワード"), std::string::npos);
-    for (const char* word : {"古いパスワード", "新しいパスワード", "再入力", "20文字"})
-        EXPECT_NE(topic->text.find(word), std::string::npos) << word;
+    const struct {
+        DWORD context;
+        const char* title;
+        std::vector<const char*> words;
+    } topics[] = {
+        {9000, "パスワード", {"古いパスワード", "新しいパスワード", "再入力", "20文字"}},
+        // Each scene the list offers, the picture folder with every kind of
+        // file it takes, the sound and the protection.
+        {9001,
+         "ソラネの設定",
+         {"カニとり合戦", "闇夜のうちあげ花火", "ふうせんふわふわ", "ろくろ回し", "くるくる日本列島",
+          "ビットマップ劇場", "ﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ", ".bmp", ".png", ".jpg", ".jpeg", "音を出す", "Balloonの設定",
+          "パスワードによるプロテクト", "ﾊﾟｽﾜｰﾄﾞの設定"}},
+    };
+    for (const auto& t : topics) {
+        SCOPED_TRACE(t.context);
+        const plat::dialogs::HelpTopic* topic = file->topic(t.context);
+        ASSERT_TRUE(topic);
+        EXPECT_NE(topic->title.find(t.title), std::string::npos);
+        for (const char* word : t.words) EXPECT_NE(topic->text.find(word), std::string::npos) << word;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "platform/kernel/file_image.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/objects.h"
 #include "windows_dir_fixture.h"
 
 namespace {
@@ -106,4 +108,44 @@ TEST_F(Files, SharingModesDoNotStopAReader) {
     char b[3];
     EXPECT_EQ(_lread(file, b, 3), 3u);
     EXPECT_EQ(_lclose(file), 0);
+}
+
+// Bytes read ahead for a file are what the next open of that very file reads
+// (here told apart from the disk's by their content, which a real reader
+// never sees differ); a file changed since, another file, or a second open
+// read the disk.
+TEST_F(Files, BytesReadAheadServeTheNextOpenOfTheSameFileOnly) {
+    const std::string disk = Pattern(70000);
+    writeFile("a.bin", disk);
+    writeFile("b.bin", disk);
+    const std::string host = plat::HostFileForReading("\\windows\\a.bin");
+    EXPECT_EQ(host, path("a.bin"));
+    struct stat st {};
+    ASSERT_EQ(stat(host.c_str(), &st), 0);
+    const std::vector<std::uint8_t> ahead(70000, 0x5A);
+    auto firstBytes = [](const char* name) {
+        const HFILE file = OpenFile(name, nullptr, OF_READ);
+        std::string bytes(40000, '\0');
+        const UINT got = _lread(file, bytes.data(), 32768);
+        EXPECT_EQ(_llseek(file, 65000, 0), 65000);
+        const UINT rest = _lread(file, bytes.data() + got, 7000);
+        _lclose(file);
+        bytes.resize(got + rest);
+        return bytes;
+    };
+    const std::string fromDisk = disk.substr(0, 32768) + disk.substr(65000, 5000);
+    const std::string fromMemory(32768 + 5000, '\x5A');
+
+    plat::OfferFileImage(host, plat::IdentityOf(st), ahead);
+    EXPECT_TRUE(firstBytes("\\windows\\a.bin") == fromMemory) << "read from memory";
+    EXPECT_TRUE(firstBytes("\\windows\\a.bin") == fromDisk) << "offered for one open only";
+
+    plat::OfferFileImage(host, plat::IdentityOf(st), ahead);
+    EXPECT_TRUE(firstBytes("\\windows\\b.bin") == fromDisk) << "another file";
+    EXPECT_TRUE(firstBytes("\\windows\\a.bin") == fromDisk) << "dropped by the open of another";
+
+    plat::OfferFileImage(host, plat::IdentityOf(st), ahead);
+    writeFile("a.bin", disk + "more");
+    EXPECT_TRUE(firstBytes("\\windows\\a.bin") == fromDisk + "more") << "changed since it was read";
+    EXPECT_EQ(plat::LiveObjects()[plat::ObjectKind::File], 0);
 }

@@ -20,7 +20,7 @@ constexpr const char* kFile = "sorane.ini";
 constexpr int kKeys = 8;
 constexpr std::size_t kValueBytes = 256 << 10;
 
-std::string Key(int i) { return "k" + std::to_string(i); }
+std::string Key(int i) { return std::string("k").append(std::to_string(i)); }
 
 // The file when key i holds letters[i] throughout.
 std::string Contents(const std::string& letters) {

@@ -1,12 +1,14 @@
 // LoadPictureFile against ImageMagick: PNG and JPEG files read whole, turned
 // as their EXIF orientation says, scaled to fit, and broken ones refused.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "library_files.h"
 #include "photo_files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/objects.h"
@@ -93,6 +95,72 @@ TEST_F(PictureFileTest, PngsOfEveryKindAreReadAsImageMagickReadsThem) {
         EXPECT_EQ(Info(bitmap).bmWidth, 37);
         EXPECT_EQ(Info(bitmap).bmHeight, 23);
         EXPECT_LE(Compare(BitmapRgb(bitmap), ImageMagickRgb(file, "-background black -alpha remove")).largest, 1);
+        DeleteObject(bitmap);
+    }
+}
+
+// Every colour type and bit depth, interlaced or not, with and without
+// tRNS, none with a gamma chunk: as ImageMagick reads them, drawn over black.
+TEST_F(PictureFileTest, PngsOfEveryKindWithoutAGammaChunkAreReadAsImageMagickReadsThem) {
+    PhotoPixels photo = SmoothPhoto(37, 23);
+    for (std::size_t i = 0; i < photo.argb.size(); ++i)
+        if (i % 3 == 0) photo.argb[i] = (photo.argb[i] & 0xFFFFFF) | std::uint32_t(i * 7 % 256) << 24;
+    for (const PngKind& kind : EveryPngKind()) {
+        SCOPED_TRACE(kind.describe());
+        const auto file = LibpngFile(photo, kind);
+        ASSERT_FALSE(file.empty());
+        HBITMAP bitmap = Load(file);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(Info(bitmap).bmWidth, 37);
+        EXPECT_EQ(Info(bitmap).bmHeight, 23);
+        EXPECT_LE(Compare(BitmapRgb(bitmap), ImageMagickRgb(file, "-background black -alpha remove")).largest, 1);
+        DeleteObject(bitmap);
+    }
+}
+
+// A 16-bit PNG without a gamma chunk is sRGB like its 8-bit twin, not linear
+// light (which showed a grey of 128 as 186).
+TEST_F(PictureFileTest, AnUntagged16BitPngShowsAsIts8BitTwin) {
+    const PhotoPixels photo = SmoothPhoto(40, 30);
+    for (int colourType : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB}) {
+        SCOPED_TRACE(colourType);
+        HBITMAP wide = Load(LibpngFile(photo, {colourType, 16}));
+        HBITMAP twin = Load(LibpngFile(photo, {colourType, 8}));
+        ASSERT_TRUE(wide && twin);
+        EXPECT_EQ(BitmapRgb(wide), BitmapRgb(twin));
+        DeleteObject(wide);
+        DeleteObject(twin);
+    }
+    const PhotoPixels grey{1, 1, {0xFF808080}};
+    HBITMAP bitmap = Load(LibpngFile(grey, {PNG_COLOR_TYPE_GRAY, 16}));
+    EXPECT_EQ(BitmapRgb(bitmap), (std::vector<unsigned char>{128, 128, 128}));
+    DeleteObject(bitmap);
+}
+
+// Photos of inks, as ImageMagick and Photoshop write them (CMYK or YCCK with
+// Adobe's marker, the inks inverted), and Adobe's plain RGB: in their colours.
+TEST_F(PictureFileTest, CmykAndAdobeJpegsShowTheirColours) {
+    const PhotoPixels photo = SmoothPhoto(48, 32);
+    const struct {
+        const char* what;
+        std::vector<unsigned char> file;
+    } files[] = {
+        {"ImageMagick's CMYK", EncodeWithImageMagick(photo, "jpg:", "-colorspace CMYK")},
+        {"Adobe CMYK", AdobeJpeg(photo, AdobeStore::Cmyk)},
+        {"Adobe YCCK", AdobeJpeg(photo, AdobeStore::Ycck)},
+        {"Adobe RGB", AdobeJpeg(photo, AdobeStore::Rgb)},
+    };
+    std::vector<unsigned char> original;
+    for (std::uint32_t p : photo.argb)
+        for (int shift : {16, 8, 0}) original.push_back((unsigned char)(p >> shift));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.file.empty());
+        HBITMAP bitmap = Load(f.file);
+        ASSERT_TRUE(bitmap);
+        const auto shown = BitmapRgb(bitmap);
+        EXPECT_LE(Compare(shown, ImageMagickRgb(f.file)).largest, 2);
+        EXPECT_LE(Compare(shown, original).mean, 3.0) << "the photo's own colours";
         DeleteObject(bitmap);
     }
 }

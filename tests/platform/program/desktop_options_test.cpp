@@ -34,6 +34,15 @@ TEST(DesktopOptions, FormsAndWhatTheyAskFor) {
         {{"-scene", "crab", "-sound"}, nullptr, Target::Preview, 0, "crab", 1},
         {{"--scene", "crab"}, "0x400001", Target::Window, 0x400001, "crab", -1},
         {{"--no-sound", "--sound"}, nullptr, Target::Preview, 0, "", 1},  // the last one counts
+        // XScreenSaver's preview pane adds the window to the command, which holds --root.
+        {{"--root", "--window-id", "0x400EE5"}, nullptr, Target::Window, 0x400EE5, "", -1},
+        {{"-root", "-scene", "curve", "-window-id", "77"}, "0x400001", Target::Window, 77, "curve", -1},
+        {{"--window-id", "7", "--root"}, nullptr, Target::Window, 7, "", -1},
+        {{"-x"}, nullptr, Target::Program, 0, "", -1},  // one dash and no option of ours: the dialog
+        {{"/c", "--help"}, nullptr, Target::Program, 0, "", -1},
+        {{"--help"}, nullptr, Target::Help, 0, "", -1},
+        {{"-h"}, "0x400001", Target::Help, 0, "", -1},
+        {{"--window", "--help"}, nullptr, Target::Help, 0, "", -1},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -64,9 +73,13 @@ TEST(DesktopOptions, WrongUseIsSaid) {
          nullptr,
          "--window-id wants a window number in decimal or 0x hex, not 0x100000000"},
         {{"--root", "--window"}, nullptr, "only one of --window-id, --root and --window"},
-        {{"--window-id", "7", "--root"}, nullptr, "only one of --window-id, --root and --window"},
+        {{"--window-id", "7", "--window"}, nullptr, "only one of --window-id, --root and --window"},
+        {{"--window-id", "7", "--window-id", "8"}, nullptr, "only one of --window-id, --root and --window"},
+        {{"--root", "--root"}, nullptr, "only one of --window-id, --root and --window"},
+        {{"--window", "--root"}, nullptr, "only one of --window-id, --root and --window"},
         {{"--root", "/s"}, nullptr, "unexpected argument /s"},
-        {{"--window", "--fps"}, nullptr, "unexpected argument --fps"},
+        {{"--window", "--fps"}, nullptr, "unknown option --fps"},
+        {{"--bogus"}, nullptr, "unknown option --bogus"},
         {{"--root"}, "garbage", "XSCREENSAVER_WINDOW=garbage names no window"},
         {{}, "", "XSCREENSAVER_WINDOW= names no window"},
     };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,9 +81,11 @@ TEST(ChooseBackend, ForcedUnknownOrMissingDisplay) {
         const char* forced;
         bool made;
         int width;
+        const char* error;  // the start of it
     };
-    for (const Case& c :
-         {Case{"headless", true, 640}, Case{nullptr, false, 0}, Case{"sdl", false, 0}, Case{"vga", false, 0}}) {
+    for (const Case& c : {Case{"headless", true, 640, ""}, Case{nullptr, false, 0, "no display ("},
+                          Case{"", false, 0, "no display ("}, Case{"sdl", false, 0, "no display ("},
+                          Case{"vga", false, 0, "SORANE_BACKEND=vga names no backend (sdl or headless)"}}) {
         ScopedEnv env("SORANE_BACKEND", c.forced);
         std::string error;
         const auto backend = ChooseBackend(error);
@@ -90,7 +93,31 @@ TEST(ChooseBackend, ForcedUnknownOrMissingDisplay) {
         if (backend)
             EXPECT_EQ(backend->screenWidth(), c.width);
         else
-            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error);
+    }
+}
+
+// Each name of the table opens its own backend, and the message for a name
+// it lacks offers every one of them.
+TEST(ChooseBackend, TheTableNamesEveryChoice) {
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv x11("SDL_VIDEODRIVER", "x11");
+    ScopedEnv unknown("SORANE_BACKEND", "vga");
+    std::string refusal;
+    ASSERT_FALSE(ChooseBackend(refusal));
+    ASSERT_FALSE(BackendChoices().empty());
+    for (const BackendChoice& choice : BackendChoices()) {
+        const std::string name(choice.name);
+        EXPECT_NE(refusal.find(name), std::string::npos) << refusal;
+        ScopedEnv env("SORANE_BACKEND", name.c_str());
+        std::string error;
+        const auto chosen = ChooseBackend(error);
+        std::string direct;
+        const auto opened = choice.open(direct);
+        EXPECT_EQ(chosen != nullptr, opened != nullptr) << name;
+        EXPECT_EQ(error, direct) << name;
+        EXPECT_EQ(error.find("names no backend"), std::string::npos) << name;
     }
 }
 

@@ -30,7 +30,7 @@ std::string Missing(const std::string& text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const auto ch = plat::text::CharAt(text, pos);
         pos += std::size_t(ch.bytes);
-        if (ch.code != '\n' && !plat::text::GlyphOf(ch)) missing += " " + std::to_string(ch.code);
+        if (ch.code != '\n' && !plat::text::GlyphOf(ch)) missing.append(" ").append(std::to_string(ch.code));
     }
     return missing;
 }

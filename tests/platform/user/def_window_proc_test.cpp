@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/gdi.h"
 #include "tests/support/layer_test.h"
@@ -90,6 +91,7 @@ TEST_F(DefaultProcedure, SetCursorPutsTheClassCursorOrLeavesItAlone) {
 }
 
 struct TextCase {
+    const char* name;
     const char* text;  // CP932
     int buffer;
     const char* expected;
@@ -111,9 +113,12 @@ TEST_P(DefaultText, TextIsCutToTheBufferNeverInsideACharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DefaultText,
-                         ::testing::Values(TextCase{"ソラネ", 64, "ソラネ"}, TextCase{"ソラネ", 4, "ソ"},
-                                           TextCase{"ソラネ", 5, "ソラ"}, TextCase{"abc", 3, "ab"},
-                                           TextCase{"abc", 1, ""}, TextCase{"", 8, ""}));
+                         ::testing::Values(TextCase{"Whole", "ソラネ", 64, "ソラネ"},
+                                           TextCase{"HalfACharacterIsLeftOut", "ソラネ", 4, "ソ"},
+                                           TextCase{"TwoCharactersFit", "ソラネ", 5, "ソラ"},
+                                           TextCase{"SingleBytesCut", "abc", 3, "ab"},
+                                           TextCase{"RoomForTheNulOnly", "abc", 1, ""}, TextCase{"Empty", "", 8, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DefaultProcedure, DraggingTheCaptionMovesTheWindow) {
     RecordingWindows windows;

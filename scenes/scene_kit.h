@@ -2,8 +2,8 @@
 // size, its sounds, and borrowing a context for an object of its own.
 #pragma once
 
-#include "host/scene_context.h"
 #include "platform/win16.h"
+#include "scenes/scene_context.h"
 
 // The client area's size; its left and top are 0.
 inline short ScreenWidth()

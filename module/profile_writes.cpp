@@ -1,11 +1,11 @@
-#include "settings/profile_writes.h"
+#include "module/profile_writes.h"
 
 #include <cerrno>
 
-#include "host/scene_context.h"
+#include "module/module.h"
+#include "module/resource_strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/resource_strings.h"
 
 int writeError;
 
@@ -53,8 +53,8 @@ void TellProfileProblem(HWND owner, UINT headingId, UINT reasonId, LPCSTR captio
 {
     char heading[80];
     char reason[80];
-    LoadString(sceneContext.instance, headingId, heading, sizeof heading);
-    LoadString(sceneContext.instance, reasonId, reason, sizeof reason);
+    LoadString(moduleInstance, headingId, heading, sizeof heading);
+    LoadString(moduleInstance, reasonId, reason, sizeof reason);
     OFSTRUCT parsed;
     LPCSTR path = OpenFile(profileFile, &parsed, OF_PARSE) == HFILE_ERROR ? profileFile : parsed.szPathName;
     char message[sizeof heading + sizeof parsed.szPathName + sizeof reason + 3];

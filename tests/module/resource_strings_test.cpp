@@ -1,11 +1,11 @@
-#include "settings/resource_strings.h"
+#include "module/resource_strings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "host/saver_main.h"
+#include "module/module.h"
 #include "tests/host/saver_fixture.h"
 
 namespace {

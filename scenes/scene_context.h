@@ -4,8 +4,9 @@
 // borrow its objects during a tick and select back whatever they selected.
 #pragma once
 
+#include "module/module.h"
+#include "module/saver_settings.h"
 #include "platform/win16.h"
-#include "settings/saver_settings.h"
 
 inline constexpr int pictureSlotCount = 5;
 inline constexpr int waveSlotCount = 2;
@@ -16,7 +17,6 @@ struct WaveSlot {
 };
 
 struct SceneContext {
-    HINSTANCE instance;
     HWND saverWindow;      // 0 while configuring
     HDC screenDc;          // draws straight onto the screen
     RECT screenRect;       // the client area: right is the width, bottom the height

@@ -1,12 +1,12 @@
-#include "settings/profile_reads.h"
+#include "module/profile_reads.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "module/profile_writes.h"
+#include "module/resource_strings.h"
 #include "resources/resource_ids.h"
-#include "settings/profile_writes.h"
-#include "settings/resource_strings.h"
 
 int readError;
 

@@ -1,6 +1,6 @@
-#include "settings/resource_strings.h"
+#include "module/resource_strings.h"
 
-#include "host/scene_context.h"
+#include "module/module.h"
 #include "resources/resource_ids.h"
 
 char protectKey[22];
@@ -15,7 +15,7 @@ char helpFile[13];
 
 void LoadResourceStrings()
 {
-    HINSTANCE instance = sceneContext.instance;
+    HINSTANCE instance = moduleInstance;
     LoadString(instance, IDS_PROTECT_KEY, protectKey, sizeof protectKey);
     LoadString(instance, IDS_PROFILE_FILE, profileFile, sizeof profileFile);
     LoadString(instance, IDS_PASSWORD_SECTION, passwordSection, sizeof passwordSection);

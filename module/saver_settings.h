@@ -1,17 +1,8 @@
-// The settings record that LoadSettings fills, and the scene numbers it picks from.
+// The settings record that LoadSettings fills.
 #pragma once
 
-enum SceneId : short {
-    PictureShow = 0,
-    CrabBattle = 1,
-    Balloons = 2,
-    Fireworks = 3,
-    SpinningCurve = 4,
-    TumblingIslands = 5,
-};
-
 struct SaverSettings {
-    short sceneId;            // a SceneId, chosen through the scene table
+    short sceneId;            // a SceneId (scenes/scene_catalogue.h), chosen through the scene table
     char sceneName[256];      // the stored scene name, or the dialog's selected item
     short tickInterval;       // timer period in milliseconds
     short soundOn;            // nonzero = sounds on

@@ -1,6 +1,6 @@
-#include "host/scene_drawing.h"
+#include "scenes/scene_drawing.h"
 
-#include "host/scene_kit.h"
+#include "scenes/scene_kit.h"
 
 void FillBlack(HDC dc, short x, short y, short width, short height)
 {

@@ -1,3 +1,0 @@
-#include "host/scene_context.h"
-
-SceneContext sceneContext;

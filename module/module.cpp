@@ -1,0 +1,5 @@
+#include "module/module.h"
+
+HINSTANCE moduleInstance;
+char settingsSection[40];
+UINT helpMessage;

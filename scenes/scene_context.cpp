@@ -1,0 +1,3 @@
+#include "scenes/scene_context.h"
+
+SceneContext sceneContext;
