@@ -1,7 +1,11 @@
 #include "platform/program/startup.h"
 
+#include <sys/prctl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -151,6 +155,13 @@ int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mai
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::printf("sorane %s\n", SORANE_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // A password is typed into this process (the saver's prompt, the change
+    // dialog of the settings): no core dump of it, and no other process of
+    // the user's may attach to it and read its memory.
+    if (prctl(PR_SET_DUMPABLE, 0) != 0) {
+        std::fprintf(stderr, "sorane: cannot keep the process from being dumped: %s\n", std::strerror(errno));
+        return kStartFailure;
     }
     std::string error;
     const auto desktop =

@@ -7,6 +7,14 @@
 namespace plat {
 namespace {
 
+bool Displaced(const sdl::SdlWindow& window) {
+    int left = 0, top = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window.get(), &left, &top);
+    SDL_GetWindowSize(window.get(), &width, &height);
+    const PixelRect& place = window.real();
+    return left != place.left || top != place.top || width != place.width() || height != place.height();
+}
+
 InputEvent Event(InputEvent::Kind kind, std::uint16_t window = 0) {
     InputEvent e;
     e.kind = kind;
@@ -146,6 +154,10 @@ void SdlBackend::pointer(InputEvent::Kind kind, Uint32 windowId, int x, int y, i
     InputEvent e = Event(kind);
     e.button = button;
     sdl::SdlWindow* window = windowWithId(windowId, &e.window);
+    // A saver window that another client moved or resized (the screen hold
+    // puts it back) gets the pointer clamped into where it is now: that is
+    // no move of the pointer, and no wake.
+    if (window && e.window == fullScreenWindow_ && !monitors_.empty() && Displaced(*window)) return;
     int realX = x, realY = y;
     if (window) {
         realX += window->real().left;
