@@ -1,7 +1,5 @@
 #include "host/saver_main.h"
 
-#include <stdio.h>
-
 #include "module/profile_reads.h"
 #include "module/resource_strings.h"
 #include "platform/dialogs/dialogs.h"
@@ -119,7 +117,9 @@ int ChooseRunScene(LPCSTR shortName, int sound)
             return 0;
         }
     }
-    fprintf(stderr, "sorane: no scene is called %s; the scenes are: %s\n", shortName, RunSceneNames());
+    char message[1024];
+    wsprintf(message, "sorane: no scene is called %s; the scenes are: %s\n", shortName, RunSceneNames());
+    OutputDebugString(message);
     return 2;
 }
 

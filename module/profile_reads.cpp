@@ -1,7 +1,6 @@
 #include "module/profile_reads.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "module/profile_writes.h"
@@ -47,7 +46,9 @@ void SayReadFailure(LPCSTR consequence)
 {
     OFSTRUCT parsed;
     LPCSTR path = OpenFile(profileFile, &parsed, OF_PARSE) == HFILE_ERROR ? profileFile : parsed.szPathName;
-    fprintf(stderr, "sorane: cannot read the settings file %s: %s; %s\n", path, strerror(readError), consequence);
+    char message[1024];
+    wsprintf(message, "sorane: cannot read the settings file %s: %s; %s\n", path, strerror(readError), consequence);
+    OutputDebugString(message);
 }
 
 void TellReadFailure(HWND owner, LPCSTR caption)

@@ -111,6 +111,9 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR s);
 // %s, %u, %d, %ld, %lu, %x, %X, %c and %%, with the flags '-' and '0', a width
 // and a precision for %s; writes at most 1024 bytes as the platform did.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
+// The text (CP932) on standard error, in UTF-8, as it stands: a message for a
+// terminal or a daemon's log.
+void OutputDebugString(LPCSTR text);
 
 // C run-time services. time, sin and cos are the C library's own; rand and
 // srand are replaced by the platform's generator (state * 214013 + 2531011,
