@@ -34,8 +34,9 @@ inline const char* WriteInputFile(const char* name, const std::uint8_t* data, st
     }
     std::FILE* file = std::fopen(path, "wb");
     if (!file) return nullptr;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    // A short file would be read as another input: no finding of the reader's.
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    Check(std::fclose(file) == 0 && written, "the input is written whole (is the disk full?)");
     return path;
 }
 

@@ -1,7 +1,7 @@
 #include "host/saver_main.h"
 
-#include <stdio.h>
-
+#include "module/profile_reads.h"
+#include "module/resource_strings.h"
 #include "platform/dialogs/dialogs.h"
 #include "scenes/scene_catalogue.h"
 #include "scenes/scene_context.h"
@@ -11,6 +11,7 @@ HOOKPROC hookThunk;
 HOOKPROC nextHook;
 short runSceneId = -1;
 short runSound = -1;
+BOOL daemonRun;
 
 namespace {
 
@@ -31,6 +32,22 @@ int RunMessageLoop()
         DispatchMessage(&message);
     }
     return message.wParam;
+}
+
+// A saver whose settings cannot be read might run unprotected where the
+// user asked for a password, so it does not start; a run in a daemon's
+// window never asks for one, so it runs on the defaults and says so.
+int SaveScreen(HINSTANCE previousInstance)
+{
+    LoadResourceStrings();
+    if (!ProfileReadable()) {
+        if (!daemonRun) {
+            SayReadFailure("the screen saver does not start");
+            return 1;
+        }
+        SayReadFailure("running on the default settings");
+    }
+    return CreateSaverWindow(moduleInstance, previousInstance) ? RunMessageLoop() : 0;
 }
 
 }  // namespace
@@ -54,7 +71,7 @@ int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
 
     int result;
     if (IsCommand(commandLine, "/s", "-s", "s"))
-        result = CreateSaverWindow(moduleInstance, previousInstance) ? RunMessageLoop() : 0;
+        result = SaveScreen(previousInstance);
     else if (IsCommand(commandLine, "/c", "-c", "c"))
         result = ShowSettingsDialog(moduleInstance, TRUE);
     else
@@ -75,7 +92,7 @@ BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner)
     if (!dialogProc)
         return 0;
     HWND owner = withOwner ? GetActiveWindow() : HWND();
-    if (PrepareDialogClasses(instance)) {
+    if (PrepareDialogClasses(instance) && SettingsReadable(owner)) {
         sceneContext.saverWindow = HWND();
         DialogBox(instance, MAKEINTRESOURCE(IDD_CONFIGURE), owner, dialogProc);
     }
@@ -90,6 +107,7 @@ BOOL PrepareDialogClasses([[maybe_unused]] HINSTANCE instance)
 
 int ChooseRunScene(LPCSTR shortName, int sound)
 {
+    daemonRun = 1;
     runSound = short(sound);
     if (!shortName || !*shortName)
         return 0;
@@ -99,7 +117,9 @@ int ChooseRunScene(LPCSTR shortName, int sound)
             return 0;
         }
     }
-    fprintf(stderr, "sorane: no scene is called %s; the scenes are: %s\n", shortName, RunSceneNames());
+    char message[1024];
+    wsprintf(message, "sorane: no scene is called %s; the scenes are: %s\n", shortName, RunSceneNames());
+    OutputDebugString(message);
     return 2;
 }
 

@@ -13,7 +13,8 @@ extern HOOKPROC hookThunk;
 extern HOOKPROC nextHook;
 
 // "/s", "-s" or "s" (any case) saves the screen: 0 when the saver ran and
-// closed, or could not start. "/c", "-c" or "c" runs the settings dialog
+// closed, or could not start; 1, said on standard error, when the profile
+// is there but cannot be read (a daemon's run goes on with the defaults). "/c", "-c" or "c" runs the settings dialog
 // owned by the active window, anything else without owner: 1, or 0 when the
 // dialog could not be offered.
 int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
@@ -22,7 +23,8 @@ int SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
 // saver window; 0 when another copy runs or either step fails.
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance);
 
-// Runs IDD_CONFIGURE modally; 0 when its procedure instance cannot be made.
+// Runs IDD_CONFIGURE modally, unless the settings cannot be read (the user
+// is told in a stop box); 0 when its procedure instance cannot be made.
 BOOL ShowSettingsDialog(HINSTANCE instance, BOOL withOwner);
 
 // Registers the window classes of the settings dialog's own controls. It
@@ -38,6 +40,8 @@ LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM message);
 // replace the stored values for this run only; the profile is not written.
 extern short runSceneId;
 extern short runSound;
+// 1 when a daemon started the run in its window (ChooseRunScene was asked).
+extern BOOL daemonRun;
 
 // The run's scene by the catalogue's short name, and its sound: 0, or 2
 // with the known names said on standard error when no scene has that name.

@@ -49,15 +49,20 @@ BOOL WriteProfileValue(LPCSTR section, LPCSTR key, LPCSTR value)
     return 0;
 }
 
-void TellWriteFailure(HWND dialog, UINT headingId, LPCSTR caption)
+void TellProfileProblem(HWND owner, UINT headingId, UINT reasonId, LPCSTR caption)
 {
     char heading[80];
     char reason[80];
     LoadString(moduleInstance, headingId, heading, sizeof heading);
-    LoadString(moduleInstance, ReasonOf(writeError), reason, sizeof reason);
+    LoadString(moduleInstance, reasonId, reason, sizeof reason);
     OFSTRUCT parsed;
     LPCSTR path = OpenFile(profileFile, &parsed, OF_PARSE) == HFILE_ERROR ? profileFile : parsed.szPathName;
     char message[sizeof heading + sizeof parsed.szPathName + sizeof reason + 3];
     wsprintf(message, "%s\n\n%s\n%s", heading, path, reason);
-    MessageBox(dialog, message, caption, MB_ICONSTOP | MB_OK);
+    MessageBox(owner, message, caption, MB_ICONSTOP | MB_OK);
+}
+
+void TellWriteFailure(HWND dialog, UINT headingId, LPCSTR caption)
+{
+    TellProfileProblem(dialog, headingId, ReasonOf(writeError), caption);
 }

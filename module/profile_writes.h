@@ -15,3 +15,7 @@ BOOL WriteProfileValue(LPCSTR section, LPCSTR key, LPCSTR value);
 // The stop box, owned by `dialog`: the heading (a string of the module), the
 // profile file's host path, and the reason of writeError.
 void TellWriteFailure(HWND dialog, UINT headingId, LPCSTR caption);
+
+// The stop box of a read or a write: the heading, the host path and the
+// reason (strings of the module).
+void TellProfileProblem(HWND owner, UINT headingId, UINT reasonId, LPCSTR caption);

@@ -66,7 +66,9 @@ void OldPasswordNotice(HWND dialog, WORD notification)
     SwitchInputMethod(notification);
     char entry[passwordBufferSize];
     GetDlgItemText(dialog, IDC_OLD_PASSWORD, entry, sizeof entry);
-    EnableNewPasswordFields(entry[0] != 0);
+    BOOL typed = entry[0] != 0;
+    SecureZeroMemory(entry, sizeof entry);
+    EnableNewPasswordFields(typed);
 }
 
 void NewPasswordNotice(HWND dialog, WORD notification)
@@ -74,12 +76,14 @@ void NewPasswordNotice(HWND dialog, WORD notification)
     SwitchInputMethod(notification);
     char entry[passwordBufferSize];
     GetDlgItemText(dialog, IDC_NEW_PASSWORD, entry, sizeof entry);
+    BOOL typed = entry[0] != 0;
+    SecureZeroMemory(entry, sizeof entry);
     if (storedPassword[0]) {
         EnableWindow(changeOkButton, TRUE);
         return;
     }
-    SendMessage(dialog, DM_SETDEFID, entry[0] ? IDOK : IDCANCEL, 0);
-    EnableWindow(changeOkButton, entry[0] != 0);
+    SendMessage(dialog, DM_SETDEFID, typed ? IDOK : IDCANCEL, 0);
+    EnableWindow(changeOkButton, typed);
 }
 
 void QuitHelp(HWND dialog)
@@ -89,16 +93,8 @@ void QuitHelp(HWND dialog)
 }
 
 // The old password is checked before the new pair is compared.
-BOOL TakeNewPassword(HWND dialog)
+BOOL CheckAndStore(HWND dialog, LPSTR oldEntry, LPSTR newEntry, LPCSTR confirmation)
 {
-    char oldEntry[passwordBufferSize];
-    char newEntry[passwordBufferSize];
-    char confirmation[passwordBufferSize];
-    GetDlgItemText(dialog, IDC_OLD_PASSWORD, oldEntry, sizeof oldEntry);
-    ScramblePassword(oldEntry);
-    GetDlgItemText(dialog, IDC_NEW_PASSWORD, newEntry, sizeof newEntry);
-    GetDlgItemText(dialog, IDC_CONFIRM_PASSWORD, confirmation, sizeof confirmation);
-
     if (storedPassword[0] && lstrcmpi(storedPassword, oldEntry) != 0) {
         MessageBox(dialog, wrongOldPasswordText, changePasswordCaption, MB_OK | MB_ICONHAND);
         SetDlgItemText(dialog, IDC_NEW_PASSWORD, "");
@@ -127,6 +123,23 @@ BOOL TakeNewPassword(HWND dialog)
     EndDialog(dialog, 1);
     QuitHelp(dialog);
     return 1;
+}
+
+// The entries are wiped once used, whatever the outcome.
+BOOL TakeNewPassword(HWND dialog)
+{
+    char oldEntry[passwordBufferSize];
+    char newEntry[passwordBufferSize];
+    char confirmation[passwordBufferSize];
+    GetDlgItemText(dialog, IDC_OLD_PASSWORD, oldEntry, sizeof oldEntry);
+    ScramblePassword(oldEntry);
+    GetDlgItemText(dialog, IDC_NEW_PASSWORD, newEntry, sizeof newEntry);
+    GetDlgItemText(dialog, IDC_CONFIRM_PASSWORD, confirmation, sizeof confirmation);
+    BOOL taken = CheckAndStore(dialog, oldEntry, newEntry, confirmation);
+    SecureZeroMemory(oldEntry, sizeof oldEntry);
+    SecureZeroMemory(newEntry, sizeof newEntry);
+    SecureZeroMemory(confirmation, sizeof confirmation);
+    return taken;
 }
 
 void OpenHelp(HWND dialog)

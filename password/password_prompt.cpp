@@ -1,10 +1,13 @@
 #include "password/password_prompt.h"
 
+#include <cerrno>
+
 #include "module/module.h"
 #include "module/resource_strings.h"
 #include "password/scramble.h"
 #include "password/stored_password.h"
 #include "platform/dialogs/dialogs.h"
+#include "scenes/scene_context.h"
 
 BOOL noticeShowing;
 BOOL promptImeWasEnabled;
@@ -56,9 +59,13 @@ BOOL CheckEntry(HWND dialog)
     char entry[passwordBufferSize];
     char stored[passwordBufferSize];
     GetDlgItemText(dialog, IDC_PROMPT_PASSWORD, entry, sizeof entry);
-    ReadStoredPassword(stored);
+    // A stored password that cannot be read matches no entry.
+    BOOL known = ReadStoredPassword(stored);
     ScramblePassword(entry);
-    if (lstrcmpi(entry, stored) == 0) {
+    BOOL right = known && lstrcmpi(entry, stored) == 0;
+    SecureZeroMemory(entry, sizeof entry);
+    SecureZeroMemory(stored, sizeof stored);
+    if (right) {
         EndDialog(dialog, 1);
         return 1;
     }
@@ -90,7 +97,11 @@ BOOL PromptForPassword(HWND window)
 {
     HINSTANCE instance(GetWindowWord(window, GWW_HINSTANCE));
     // Read at every wake: the settings dialog may have changed it meanwhile.
-    if (GetPrivateProfileInt(settingsSection, protectKey, 0, profileFile) == 0)
+    // A profile that cannot be read now keeps the protection the run began with.
+    UINT protectedNow = GetPrivateProfileInt(settingsSection, protectKey, 0, profileFile);
+    if (errno != 0)
+        protectedNow = UINT(sceneContext.settings.passwordProtected);
+    if (protectedNow == 0)
         return 1;
     DLGPROC dialogProc = MakeProcInstance(DLGGETPASSWORD, instance);
     if (!dialogProc)

@@ -1,9 +1,12 @@
 #include "password/stored_password.h"
 
+#include <cerrno>
+
 #include "module/resource_strings.h"
 #include "password/scramble.h"
 
-void ReadStoredPassword(LPSTR stored)
+BOOL ReadStoredPassword(LPSTR stored)
 {
     GetPrivateProfileString(passwordSection, passwordKey, "", stored, passwordBufferSize, profileFile);
+    return errno == 0;
 }

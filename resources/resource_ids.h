@@ -26,6 +26,11 @@
 #define IDS_FILE_IS_LINK 1108
 #define IDS_TEXT_REFUSED 1109
 #define IDS_WRITE_ERROR 1110
+// A profile that is there but cannot be read: the heading, then why.
+#define IDS_SETTINGS_NOT_READ 1111
+#define IDS_READ_DENIED 1112
+#define IDS_LINK_NOT_OWN 1113
+#define IDS_READ_ERROR 1114
 
 // The saver window class's icon, which the module does not carry
 #define IDI_SAVER 100

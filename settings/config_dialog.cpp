@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "module/module.h"
+#include "module/profile_reads.h"
 #include "module/profile_writes.h"
 #include "module/resource_strings.h"
 #include "password/change_password.h"
@@ -187,6 +188,15 @@ void TellDirTooLong(HWND dialog)
 }
 
 }  // namespace
+
+BOOL SettingsReadable(HWND owner)
+{
+    LoadResourceStrings();
+    if (ProfileReadable())
+        return 1;
+    TellReadFailure(owner, checkCaption);
+    return 0;
+}
 
 BOOL WriteSettingNumber(LPCSTR key, UINT value)
 {

@@ -23,6 +23,12 @@ inline constexpr DWORD settingsHelpContext = 9001;
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether the settings can be shown: 0, after a stop box owned by `owner`
+// that names the profile file and why, when it is there but cannot be read;
+// the dialog would show settings it does not know (protection off, say) and
+// its OK would write over the file.
+BOOL SettingsReadable(HWND owner);
+
 // Reads the directory field into `pictureDir` (257 bytes), without blanks at
 // either end and with a backslash behind it, and looks for a ".bmp" file
 // there: 0 to go on with OK, -1 (after telling the user) to keep the dialog

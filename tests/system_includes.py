@@ -9,7 +9,7 @@ import sys
 MAY_INCLUDE = {
     "host": {"settings", "password", "scenes", "module"},
     "settings": {"password", "scenes", "module"},  # the settings dialog opens the password's dialog
-    "password": {"module"},
+    "password": {"scenes", "module"},  # the prompt keeps the run's protection when the file cannot be read
     "scenes": {"module"},
     "module": set(),
 }

@@ -88,11 +88,16 @@ void Moved(HWND edit) {
     InvalidateRect(edit, nullptr, FALSE);
 }
 
-// The window's text follows the field's, so that WM_GETTEXT answers as for any window.
+// The window's text follows the field's, so that WM_GETTEXT answers as for
+// any window; a password stays in the field alone, which answers for it.
+void MirrorText(HWND edit, const EditState& s) {
+    if (user::Window* w = user::Find(edit)) user::SetText(*w, s.mask ? "" : s.buffer.text().c_str());
+}
+
 void Changed(HWND edit) {
     if (EditState* s = Edits().find(edit)) {
         KeepCaretInView(edit, *s);
-        if (user::Window* w = user::Find(edit)) user::SetText(*w, s->buffer.text().c_str());
+        MirrorText(edit, *s);
     }
     NotifyParent(edit, EN_UPDATE);
     InvalidateRect(edit, nullptr, FALSE);
@@ -100,9 +105,9 @@ void Changed(HWND edit) {
 }
 
 void Insert(HWND edit, EditState& s, std::string_view bytes) {
-    std::string before = s.buffer.text();
-    bool whole = s.buffer.replaceSelection(bytes);
-    if (s.buffer.text() != before) Changed(edit);
+    bool changed = false;
+    bool whole = s.buffer.replaceSelection(bytes, &changed);
+    if (changed) Changed(edit);
     if (!whole) NotifyParent(edit, EN_MAXTEXT);
 }
 
@@ -193,6 +198,15 @@ void Paint(HWND edit, EditState& s) {
     paint.fill({0, 0, kMargin, client.bottom}, kField);
     paint.fill({client.right - kMargin, 0, client.right, client.bottom}, kField);
     EndPaint(edit, &ps);
+}
+
+// WM_GETTEXT of a password field: as much as fits, with its zero.
+LRESULT CopyText(const std::string& text, WPARAM size, LPSTR buffer) {
+    if (!buffer || size == 0) return 0;
+    const std::size_t n = std::min<std::size_t>(size - 1, text.size());
+    text.copy(buffer, n);
+    buffer[n] = '\0';
+    return LRESULT(n);
 }
 
 // The first 16-bit word of the buffer holds its size; no zero is added.
@@ -293,8 +307,15 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_REPLACESEL: Insert(edit, s, lParam ? reinterpret_cast<LPCSTR>(lParam) : ""); return 0;
         case EM_LIMITTEXT: s.buffer.setLimit(wParam); return 0;
         case EM_GETLINE: return CopyLine(s.buffer.text(), reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXT:
+            if (!s.mask) break;
+            return CopyText(s.buffer.text(), wParam, reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXTLENGTH:
+            if (!s.mask) break;
+            return LRESULT(s.buffer.text().size());
         case EM_SETPASSWORDCHAR:
             s.mask = char(wParam);
+            MirrorText(edit, s);
             Moved(edit);
             return 0;
         default: break;

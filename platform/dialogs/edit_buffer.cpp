@@ -1,15 +1,37 @@
 #include "platform/dialogs/edit_buffer.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "platform/kernel/dbcs.h"
 
 namespace plat::dialogs {
 
+namespace {
+
+// The text may be a password: memory that held it is zeroed before it goes.
+void Wipe(std::string& text, std::size_t from = 0) { explicit_bzero(text.data() + from, text.capacity() - from); }
+
+}  // namespace
+
+EditBuffer::~EditBuffer() { Wipe(text_); }
+
+void EditBuffer::makeRoom(std::size_t size) {
+    if (size <= text_.capacity()) return;
+    std::string larger;
+    larger.reserve(std::max(size, 2 * text_.capacity()));
+    larger.assign(text_);
+    Wipe(text_);
+    text_.swap(larger);
+}
+
 void EditBuffer::setLimit(std::size_t bytes) { limit_ = bytes ? std::min(bytes, kLargestLimit) : kLargestLimit; }
 
 void EditBuffer::setText(std::string_view text) {
-    text_ = text;
+    makeRoom(text.size());
+    text_.assign(text);
+    Wipe(text_, text_.size());
     caret_ = anchor_ = 0;
 }
 
@@ -18,7 +40,7 @@ void EditBuffer::select(std::size_t start, std::size_t end) {
     caret_ = boundaryAt(std::min(end, text_.size()));
 }
 
-bool EditBuffer::replaceSelection(std::string_view text) {
+bool EditBuffer::replaceSelection(std::string_view text, bool* changed) {
     std::size_t start = selectionStart(), kept = text_.size() - (selectionEnd() - start);
     std::size_t room = limit_ > kept ? limit_ - kept : 0, taken = 0;
     while (taken < text.size()) {
@@ -26,7 +48,11 @@ bool EditBuffer::replaceSelection(std::string_view text) {
         if (taken + step > room) break;
         taken += step;
     }
+    const std::string_view replaced = std::string_view(text_).substr(start, selectionEnd() - start);
+    if (changed) *changed = replaced != text.substr(0, taken);
+    makeRoom(kept + taken);
     text_.replace(start, selectionEnd() - start, text.substr(0, taken));
+    Wipe(text_, text_.size());
     caret_ = anchor_ = start + taken;
     return taken == text.size();
 }

@@ -1,6 +1,8 @@
 // What a single-line edit field holds: CP932 text, the caret and the
-// selection. The caret and the selection's ends never fall inside a
-// double-byte character, and the limit counts bytes, as the platform did.
+// selection. The text may be a password, so no memory that held it goes
+// back unwiped: growing moves it to a larger block and zeroes the old one,
+// what a change leaves past the end is zeroed, and so is the whole at the end. The caret and the selection's ends never
+// fall inside a double-byte character, and the limit counts bytes, as the platform did.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,11 @@ namespace plat::dialogs {
 
 class EditBuffer {
 public:
+    EditBuffer() = default;
+    ~EditBuffer();
+    EditBuffer(const EditBuffer&) = delete;
+    EditBuffer& operator=(const EditBuffer&) = delete;
+
     static constexpr std::size_t kDefaultLimit = 30000;
     static constexpr std::size_t kLargestLimit = 0xFFFF;
 
@@ -31,7 +38,8 @@ public:
     void select(std::size_t start, std::size_t end);
     // The selection becomes as much of `text` as the limit leaves room for,
     // in whole characters, with the caret after it; false when not all fitted.
-    bool replaceSelection(std::string_view text);
+    // `changed`, when given, says whether the text is other than before.
+    bool replaceSelection(std::string_view text, bool* changed = nullptr);
     // The selection, else the character before (after) the caret, goes;
     // false when there was nothing to delete.
     bool deleteBackward();
@@ -49,6 +57,9 @@ public:
     std::size_t nextBoundary(std::size_t pos) const;
 
 private:
+    // Capacity for `size` bytes, moving the text without leaving a copy behind.
+    void makeRoom(std::size_t size);
+
     std::string text_;
     std::size_t caret_ = 0, anchor_ = 0;
     std::size_t limit_ = kDefaultLimit;

@@ -83,9 +83,11 @@ bool MatchesAny(std::string_view patterns, std::string_view name) {
 // The entry as the program sees it, or nothing when it is not to be found.
 std::optional<Match> Examine(int dirFd, const char* hostName, std::string_view pattern, unsigned attributes) {
     auto name = plat::kernel::Utf8ToCp932(hostName);
-    // It must come back as the same host name when the program opens it;
+    // It must come back as the same host name when the program opens it,
+    // and hold no backslash, which the program's paths take for a separator;
     // else the file goes by its alias, which OpenFile maps back.
-    const bool aliased = !name || name->size() >= sizeof find_t{}.name || plat::kernel::Cp932ToUtf8(*name) != hostName;
+    const bool aliased = !name || name->size() >= sizeof find_t{}.name ||
+                         plat::kernel::Cp932ToUtf8(*name) != hostName || std::strchr(hostName, '\\');
     if (aliased) name = plat::NameAlias(hostName);
     if (!MatchesAny(pattern, *name)) return {};
     const bool hidden = hostName[0] == '.';

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/types.h"
 
 // Profile files. A bare file name means that file in the Windows directory.
+// A file that is there but cannot be read (no permission, a folder, a link
+// to another user's file, a name that is no path) gives the defaults, as a
+// missing one does, and the reads leave errno saying why; after a read of a
+// readable or missing file errno is 0.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size, LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
 // FALSE leaves the reason in errno (ENOSPC, EROFS, EACCES, EISDIR, ENOENT,
@@ -53,6 +58,10 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
 unsigned _dos_findnext(find_t* found);
 // Ends a search before it ran out (one that ran out has ended by itself).
 unsigned _dos_findclose(find_t* found);
+
+// Fills the memory with zeros in a way the compiler does not drop as a
+// store that nothing reads: for a secret that is done with.
+void SecureZeroMemory(void* memory, std::size_t size);
 
 // Memory
 inline constexpr UINT GMEM_FIXED = 0x0000;
@@ -102,6 +111,9 @@ LPSTR AnsiPrev(LPCSTR start, LPCSTR s);
 // %s, %u, %d, %ld, %lu, %x, %X, %c and %%, with the flags '-' and '0', a width
 // and a precision for %s; writes at most 1024 bytes as the platform did.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
+// The text (CP932) on standard error, in UTF-8, as it stands: a message for a
+// terminal or a daemon's log.
+void OutputDebugString(LPCSTR text);
 
 // C run-time services. time, sin and cos are the C library's own; rand and
 // srand are replaced by the platform's generator (state * 214013 + 2531011,

@@ -1,5 +1,7 @@
 #include "platform/kernel/memory_block.h"
 
+#include <string.h>
+
 #include <new>
 
 #include "platform/kernel/kernel.h"
@@ -45,3 +47,7 @@ bool MemoryBlock::resize(std::size_t size) {
 }
 
 }  // namespace plat::kernel
+
+void SecureZeroMemory(void* memory, std::size_t size) {
+    if (memory) explicit_bzero(memory, size);
+}

@@ -24,12 +24,18 @@ namespace {
 // A profile is small; beyond this a file is read only this far, and not rewritten.
 constexpr std::size_t kMaxProfileBytes = std::size_t(256) << 20;
 
+// errno is the reason when the file is there but cannot be read, else 0.
 WholeFile ReadProfile(LPCSTR file) {
     const std::string path = plat::HostPath(file);
-    if (path.empty()) return {};
+    if (path.empty()) {
+        errno = EINVAL;
+        return {WholeFile::Status::Unreadable, {}};
+    }
     const auto target = plat::kernel::ProfileTarget(path);
     if (!target) return {WholeFile::Status::Unreadable, {}};
-    return plat::kernel::ReadWholeFile(*target, kMaxProfileBytes, O_NOFOLLOW);
+    WholeFile contents = plat::kernel::ReadWholeFile(*target, kMaxProfileBytes, O_NOFOLLOW);
+    if (contents.status != WholeFile::Status::Unreadable) errno = 0;
+    return contents;
 }
 
 BOOL Refused(int error) {

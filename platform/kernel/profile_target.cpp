@@ -25,7 +25,8 @@ std::optional<std::string> RegularFile(const std::string& path, const struct sta
 
 std::optional<std::string> ProfileTarget(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::optional(path) : std::nullopt;
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional(path) : std::nullopt;  // missing
     if (!S_ISLNK(st.st_mode)) return RegularFile(path, st);
 
     if (st.st_uid != geteuid()) return Refused(ELOOP);

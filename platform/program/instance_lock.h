@@ -10,7 +10,8 @@ namespace plat {
 class InstanceLock {
 public:
     // Tries the lock of the module (its CP932 name). When the lock file
-    // cannot be made at all, no other copy is assumed.
+    // cannot be made, or is a link or not the user's own regular file, no
+    // other copy is assumed, and standard error says so.
     explicit InstanceLock(const char* moduleNameCp932);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -19,7 +20,8 @@ public:
     // Another process holds the lock: a copy of the module is running.
     bool anotherRuns() const { return anotherRuns_; }
 
-    // The lock file: in $XDG_RUNTIME_DIR when set, else in the Windows directory.
+    // The lock file: in $XDG_RUNTIME_DIR when it is set and a folder of the
+    // user's own that no one else may write, else in the Windows directory.
     static std::string PathFor(const char* moduleNameCp932);
 
 private:

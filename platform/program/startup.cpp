@@ -1,7 +1,13 @@
 #include "platform/program/startup.h"
 
+#ifndef __EMSCRIPTEN__
+#include <sys/prctl.h>
+#endif
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -185,6 +191,16 @@ int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mai
         std::printf("sorane %s\n", SORANE_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // A password is typed into this process (the saver's prompt, the change
+    // dialog of the settings): no core dump of it, and no other process of
+    // the user's may attach to it and read its memory. A page has neither:
+    // the browser keeps other pages out of it.
+#ifndef __EMSCRIPTEN__
+    if (prctl(PR_SET_DUMPABLE, 0) != 0) {
+        std::fprintf(stderr, "sorane: cannot keep the process from being dumped: %s\n", std::strerror(errno));
+        return kStartFailure;
+    }
+#endif
     std::string error;
     const auto desktop =
         ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), error);

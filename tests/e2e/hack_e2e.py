@@ -77,7 +77,7 @@ class Host:
 class Hack:
     """sorane with the desktop's forms, in a Windows directory of its own."""
 
-    def __init__(self, args, display, workdir, tag, options, env_extra=None):
+    def __init__(self, args, display, workdir, tag, options, env_extra=None, wrapper=()):
         self.windir = tempfile.mkdtemp(prefix=tag + "-windows-", dir=workdir)
         self.err_path = os.path.join(workdir, tag + ".err")
         env = {k: v for k, v in os.environ.items() if not k.startswith("SORANE_") and k != "XSCREENSAVER_WINDOW"}
@@ -85,7 +85,8 @@ class Hack:
                     "XDG_RUNTIME_DIR": workdir})
         env.update(env_extra or {})
         self.err = open(self.err_path, "w")
-        self.proc = subprocess.Popen([args.program, *options], env=env, stdout=subprocess.DEVNULL, stderr=self.err)
+        self.proc = subprocess.Popen([*wrapper, args.program, *options], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=self.err)
 
     def running(self, what):
         check(self.proc.poll() is None, f"sorane ended ({self.proc.returncode}) {what}: {self.stderr()!r}")
@@ -226,6 +227,36 @@ def preview_window(args, display, workdir):
         hack.kill()
 
 
+def settings_unreadable(args, display, workdir):
+    """As a user who cannot read sorane.ini (root's own 0600 file, protection and the
+    picture show of an empty folder in it, which stays black): the default scene
+    runs, the crab battle, and standard error says once which file cannot be read and why."""
+    host = Host(args.probe, display, 320, 240)
+    nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
+    hack = None
+    try:
+        windir = tempfile.mkdtemp(prefix="unreadable-windows-", dir=workdir)
+        profile = os.path.join(windir, "sorane.ini")
+        with open(profile, "w", encoding="cp932") as f:
+            f.write("[ScreenSaver.Bomb]\nスクリーン設定=ビットマップ劇場\nﾋﾞｯﾄﾏｯﾌﾟﾃﾞｨﾚｸﾄﾘ=/nowhere/\nPWProtected=1\n")
+        os.chmod(profile, 0o600)
+        os.chmod(workdir, 0o755)
+        os.chown(windir, 65534, 65534)
+        hack = Hack(args, display, workdir, "unreadable", ["--window-id", host.window],
+                    {"SORANE_WINDIR": windir}, wrapper=nobody)
+        shot = os.path.join(workdir, "unreadable.png")
+        poll("the crabs, the default scene", lambda: (c := colours(display, shot, (0, 0, 320, 240)))
+             and sum(1 for k in CRAB_COLOURS if k in c) >= 3)
+        hack.proc.send_signal(signal.SIGTERM)
+        code, err = hack.ends("on SIGTERM")
+        said = f"sorane: cannot read the settings file {profile}: Permission denied; running on the default settings\n"
+        check(code == 0 and said in err and err.count("sorane:") == 1, f"exit code {code}, stderr {err!r}")
+    finally:
+        if hack:
+            hack.kill()
+        host.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="sorane")
@@ -233,11 +264,11 @@ def main():
     parser.add_argument("--out", help="folder for logs and screenshots (default: a temporary one)")
     args = parser.parse_args()
 
-    if (missing := missing_tools()) is not None:
+    if (missing := missing_tools({"setpriv": "util-linux"})) is not None:
         return missing
     cases = [("into a window that is resized", window_follows_resize), ("every scene", every_scene),
              ("the window goes away", window_goes_away), ("no such window", bad_window),
-             ("the preview window", preview_window)]
+             ("the preview window", preview_window), ("settings the user cannot read", settings_unreadable)]
     return run_suite(cases, args, "sorane-hack-", 1024, 768)
 
 

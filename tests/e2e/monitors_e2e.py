@@ -6,7 +6,8 @@ Xvfb gives SDL only one display however its monitors are set (xrandr
 video driver, whose outputs DUMMY0 and DUMMY1 xrandr places side by side:
 SDL sees two displays, as on a desktop with two monitors. `sorane /s` covers
 both with its windows, one on each monitor showing its part of one picture
-(neither half is left the server's white), and a key ends it with 0; hack
+(neither half is left the server's white), puts them back over their monitors
+when another client moves or resizes them, and a key ends it with 0; hack
 mode on the root window draws over both too. A missing tool is a failure.
 """
 import argparse
@@ -16,6 +17,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -98,8 +100,25 @@ def saver_over_both(args, display, workdir):
         poll("the saver over both monitors", lambda: both_covered(display, os.path.join(workdir, "saver.png")),
              timeout=10.0)
         tree = run(["xwininfo", "-root", "-children"], display)
+        windows = {}
         for x in (0, MONITOR_W):
-            check(f"{MONITOR_W}x{MONITOR_H}+{x}+0" in tree, f"no window of the saver's over the monitor at {x}: {tree}")
+            place = f"{MONITOR_W}x{MONITOR_H}+{x}+0"
+            check(place in tree, f"no window of the saver's over the monitor at {x}: {tree}")
+            windows[place] = next(line.split()[0] for line in tree.splitlines() if f" {place} " in f" {line} ")
+        # Another client moves one and shrinks the other: both go back within 0.5 s.
+        first, second = windows.values()
+        run(["xdotool", "windowmove", second, "100", "100"], display)
+        run(["xdotool", "windowsize", first, "200", "150"], display)
+        started = time.monotonic()
+        while True:
+            tree = run(["xwininfo", "-root", "-children"], display)
+            if all(place in tree for place in windows):
+                break
+            check(time.monotonic() - started < 0.5, f"moved and resized, not back after 0.5 s: {tree}")
+            time.sleep(0.01)
+        print(f"  both windows back over their monitors in {(time.monotonic() - started) * 1000:.0f} ms")
+        poll("the saver over both monitors again",
+             lambda: both_covered(display, os.path.join(workdir, "saver-again.png")), timeout=2.0)
         run(["xdotool", "key", "space"], display)
         code, err = saver.ends("after a key", timeout=5.0)
         check(code == 0, f"exit code {code}, stderr {err!r}")

@@ -6,9 +6,10 @@ own, drives it with xdotool and checks screenshots: it covers the screen,
 animates, ends on a key, a click or a mouse move of more than 3 pixels
 (relative, or absolute as remote desktops and tablets send them), shows
 the fireworks when they are stored, asks for the password when the
-protection is on, and holds the screen and the keyboard against another
-client that puts a window over it and takes the focus, or holds the grabs
-as it starts. A missing tool is a failure.
+protection is on, holds the screen and the keyboard against another
+client that puts a window over it and takes the focus, moves or resizes its
+window, or holds the grabs as it starts, and leaves no typed password in
+its memory. A missing tool is a failure.
 """
 import argparse
 import os
@@ -254,6 +255,79 @@ def password(args, display, workdir):
         saver.kill()
 
 
+SECRET = "Zq7Kx9WmPv"  # typed into the prompt; no text of the program holds it
+
+
+def memory_of(saver):
+    """What a core of the saver would hold: every readable mapping the kernel would
+    dump (not those marked do-not-dump), read through /proc/PID/mem as root may read a
+    process that cannot be dumped, as gcore would through ptrace. Not gcore itself: the
+    sanitizers reserve terabytes of address space, which gcore writes out whole."""
+    pid = saver.proc.pid
+    mappings, flags = [], {}
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if "-" in fields[0] and len(fields) >= 5:
+                start, end = (int(x, 16) for x in fields[0].split("-"))
+                mappings.append((start, end, fields[1]))
+            elif fields[0] == "VmFlags:":
+                flags[mappings[-1]] = fields[1:]
+    memory = bytearray()
+    with open(f"/proc/{pid}/mem", "rb", buffering=0) as mem:
+        for mapping in mappings:
+            start, end, perms = mapping
+            if perms[0] != "r" or "dd" in flags.get(mapping, []):
+                continue
+            for at in range(start, end, 1 << 24):
+                try:
+                    mem.seek(at)
+                    memory += mem.read(min(end, at + (1 << 24)) - at)
+                except OSError:
+                    break  # [vvar] and the like
+    return bytes(memory)
+
+
+def copies_of_secret(memory):
+    """Where the typed text, or the upper-cased form the check makes, or their first
+    six characters, still show."""
+    forms = {SECRET, SECRET.upper(), SECRET[:6], SECRET.upper()[:6]}
+    return sorted(form for form in forms if form.encode() in memory)
+
+
+def no_password_left_behind(args, display, workdir):
+    """Protection on: a distinctive wrong password typed into the prompt is in the
+    saver's memory while the prompt is open (so the core shows what it holds), and
+    nowhere in it once the prompt has closed."""
+    profile = f"[{SECTION}]\nPWProtected=1\n\n[{PASSWORDS}]\nパスワード=\n"
+    saver = Saver(args.program, display, workdir, "secret", profile)
+    try:
+        before = grey(saver)
+        saver.key("shift")
+        saver.still_running(1.0, "on a key without asking for the password")
+        check(grey(saver) > before + 30000, "no prompt")
+        saver.type(SECRET)
+        time.sleep(0.3)
+        held = memory_of(saver)
+        print(f"  {len(held) >> 20} MB of memory read")
+        open_copies = copies_of_secret(held)
+        check(SECRET in open_copies, f"the core taken with the prompt open does not hold what was typed: {open_copies}")
+        saver.key("Return")
+        saver.still_running(1.0, "on a wrong password")
+        saver.key("Return")  # the notice
+        saver.still_running(1.0, "after the notice")
+        check(grey(saver) < before + 5000, "the prompt is still open")
+        left = copies_of_secret(memory_of(saver))
+        check(not left, f"the core taken once the prompt closed holds {left}")
+        print(f"  with the prompt open the core holds {open_copies}; once it closed, none")
+        saver.key("shift")
+        saver.still_running(1.0, "on the second wake")
+        saver.key("Return")
+        saver.ends_with_0("on the empty password")
+    finally:
+        saver.kill()
+
+
 class Intruder:
     """Another client (x11_probe intruder): a window of its own, mapped over
     the saver, noting the focus changes and keys it gets."""
@@ -286,7 +360,7 @@ class Intruder:
         while True:
             top, size, focus = run([self.probe, "top"], self.display).split()
             elapsed = time.monotonic() - started
-            if top != f"top={self.window}" and size == f"{SCREEN_W}x{SCREEN_H}" and focus == f"focus={top[4:]}":
+            if top != f"top={self.window}" and size == f"{SCREEN_W}x{SCREEN_H}+0+0" and focus == f"focus={top[4:]}":
                 break
             check(elapsed < 0.5, f"{what}: after {elapsed:.2f} s {top} {size} {focus}, the intruder {self.window}")
             time.sleep(0.01)
@@ -326,6 +400,37 @@ def intruder_shut_out(args, display, workdir):
         saver.kill()
         if intruder:
             intruder.stop()
+
+
+def moved_and_resized(args, display, workdir):
+    """Another client moves and resizes the saver's window: within 0.5 s it covers the
+    whole screen again, on top, and the desktop does not show around it."""
+    saver = Saver(args.program, display, workdir, "moved")
+    try:
+        window = run([args.probe, "top"], display).split()[0][4:]
+        whole = f"{SCREEN_W}x{SCREEN_H}+0+0"
+        for what, commands in (("moved", [["windowmove", window, "200", "150"]]),
+                               ("resized", [["windowsize", window, "300", "200"]]),
+                               ("moved and resized", [["windowmove", window, "500", "400"],
+                                                      ["windowsize", window, "100", "100"]])):
+            for command in commands:
+                run(["xdotool"] + command, display)
+            started = time.monotonic()
+            while True:
+                top, geometry, _ = run([args.probe, "top"], display).split()
+                elapsed = time.monotonic() - started
+                if top == f"top={window}" and geometry == whole:
+                    break
+                check(elapsed < 0.5, f"{what}: after {elapsed:.2f} s {top} {geometry}, the saver {window}")
+                time.sleep(0.01)
+            time.sleep(0.2)  # the next frames
+            where = uncovered(saver.shot())
+            check(where is None, f"{what}: the desktop shows, white {where}")
+            print(f"  {what}: the whole screen covered again in {elapsed * 1000:.0f} ms")
+        saver.key("Escape")
+        saver.ends_with_0("on a key after its window was moved")
+    finally:
+        saver.kill()
 
 
 def grab_taken_when_let_go(args, display, workdir):
@@ -425,7 +530,9 @@ def main():
              ("the fireworks", fireworks), ("the password prompt", password),
              ("another client shut out", intruder_shut_out),
              ("another client shut out of the prompt", intruder_shut_out_of_the_prompt),
-             ("the grabs taken once another client lets them go", grab_taken_when_let_go)]
+             ("the grabs taken once another client lets them go", grab_taken_when_let_go),
+             ("moved and resized by another client", moved_and_resized),
+             ("no password left behind in its memory", no_password_left_behind)]
     return run_suite(cases, args, "sorane-saver-", SCREEN_W, SCREEN_H)
 
 

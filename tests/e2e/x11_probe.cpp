@@ -2,8 +2,8 @@
 // line each:
 //   x11_probe           "cursor=hidden keyboard=grabbed pointer=grabbed": whether the
 //                       cursor shows anything, and whether someone else holds the grabs
-//   x11_probe top       "top=0x... 1024x768 focus=0x...": the top-most visible window
-//                       and who has the keyboard focus
+//   x11_probe top       "top=0x... 1024x768+0+0 focus=0x...": the top-most visible window,
+//                       its size and place, and who has the keyboard focus
 //   x11_probe intruder  maps a window of its own in kIntruderColour, says
 //                       "window 0x..." once it is shown, then a line for every
 //                       focus change and key it gets ("focus in", "key 38"), until killed
@@ -66,7 +66,8 @@ int Top(Display* display) {
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    std::printf("top=0x%lx %dx%d focus=0x%lx\n", top, top ? a.width : 0, top ? a.height : 0, focus);
+    std::printf("top=0x%lx %dx%d+%d+%d focus=0x%lx\n", top, top ? a.width : 0, top ? a.height : 0, top ? a.x : 0,
+                top ? a.y : 0, focus);
     return 0;
 }
 

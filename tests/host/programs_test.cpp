@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +215,24 @@ std::optional<Picture> ReadPng(const fs::path& path)
     if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
         return std::nullopt;
     return picture;
+}
+
+// Root's own 0600 sorane.ini after a "sudo" edit, read by the user it belongs
+// to no longer: "/s" ends at once with 1 and says why, where it used to run
+// unprotected and close on the first key.
+TEST_F(ProgramsTest, SaverOfAUserWhoCannotReadTheSettingsDoesNotStart)
+{
+    const fs::path profile = folder / "windir" / "sorane.ini";
+    std::ofstream(profile) << "[ScreenSaver.Bomb]\nPWProtected=1\n";
+    ASSERT_EQ(chmod(profile.c_str(), 0600), 0);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    for (const char* sub : {"windir", "runtime", "tmp"})
+        ASSERT_EQ(chown((folder / sub).c_str(), 65534, 65534), 0);
+    pid_t saver =
+        Start({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", SORANE_PROGRAM, "/s"}, "saver");
+    EXPECT_EQ(WaitFor(saver, 10s), 1);
+    EXPECT_EQ(Output("saver", ".err"), "sorane: cannot read the settings file " + profile.string() +
+                                           ": Permission denied; the screen saver does not start\n");
 }
 
 TEST_F(ProgramsTest, CaptureWritesAPictureOfTheRunningSaver)

@@ -6,6 +6,7 @@
 
 #include "host/saver_default_proc.h"
 #include "host/saver_main.h"
+#include "module/profile_reads.h"
 #include "module/resource_strings.h"
 #include "password/password_prompt.h"
 #include "password/scramble.h"
@@ -35,6 +36,8 @@ void ResetSaverState()
     profileFile[0] = 0;
     runSceneId = -1;
     runSound = -1;
+    daemonRun = 0;
+    readError = 0;
 }
 
 void GiveUp(HWND, UINT, UINT, DWORD)

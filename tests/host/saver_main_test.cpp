@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/dialogs/dialogs.h"
@@ -93,6 +97,52 @@ TEST_F(SaverMainTest, SaveFormsRunTheSaverUntilItWakes)
         EXPECT_FALSE(IsWindow(sceneContext.saverWindow)) << "closed by the key";
         EXPECT_EQ(probe.activeWindow, sceneContext.saverWindow);
         EXPECT_GE(now(), start + 500);
+    }
+}
+
+// Settings that cannot be read might hold a password: "/s" does not start
+// a saver that would close on a key, and says why; a daemon's run (which
+// never asks for a password) goes on with the defaults, saying it once.
+// Root reads every file, so the faults are those no permission lifts.
+TEST_F(SaverMainTest, AProfileThatCannotBeReadStopsTheSaverButNotADaemonsRun)
+{
+    const struct {
+        const char* what;
+        const char* reason;
+    } cases[] = {
+        {"sorane.ini a folder", "Is a directory"},
+        {"sorane.ini a link to another user's file", "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        for (bool daemon : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (daemon ? ", a daemon's run" : ", /s"));
+            Restart();
+            const std::filesystem::path profile = windowsDirectory() / "sorane.ini";
+            if (&c == &cases[0]) {
+                std::filesystem::create_directory(profile);
+            } else {
+                const std::filesystem::path other = windowsDirectory() / "other.ini";
+                std::ofstream(other) << "[ScreenSaver.Bomb]\nPWProtected=1\n";
+                ASSERT_EQ(chown(other.c_str(), 65534, 65534), 0);
+                std::filesystem::create_symlink(other, profile);
+            }
+            if (daemon) {
+                ASSERT_EQ(ChooseRunScene("", -1), 0);
+            }
+            backend().pushInput(KeyDown(VK_SHIFT), now() + 500);
+            testing::internal::CaptureStderr();
+            const int result = RunSaverMain(instance(), HINSTANCE(), "/s");
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string expected =
+                "sorane: cannot read the settings file " + profile.string() + ": " + c.reason +
+                (daemon ? "; running on the default settings\n" : "; the screen saver does not start\n");
+            EXPECT_EQ(said, expected);
+            EXPECT_EQ(result, daemon ? 0 : 1);
+            EXPECT_EQ(bool(sceneContext.saverWindow), daemon) << "a saver window was made";
+            if (daemon) {
+                EXPECT_EQ(sceneContext.settings.passwordProtected, 0);
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -243,6 +244,37 @@ TEST_F(PasswordPromptTest, EmptyEntryMatchesWhenNoPasswordIsStored)
     Key(100, VK_SHIFT);
     Key(300, VK_RETURN, "\r");
     EXPECT_EQ(RunUntilClosed(), 300u);
+}
+
+// A settings file that has become unreadable since the saver started (here a
+// folder in its place, which root cannot read either) leaves the protection
+// as the run began, and no entry opens the saver, not even the empty one its
+// unread password would have given; once readable again the password works.
+TEST_F(PasswordPromptTest, SettingsThatBecameUnreadableKeepTheProtectionAndMatchNoEntry)
+{
+    const std::filesystem::path profile = windowsDirectory() / "sorane.ini";
+    const std::filesystem::path aside = windowsDirectory() / "aside.ini";
+    std::filesystem::rename(profile, aside);
+    std::filesystem::create_directory(profile);
+    HWND prompt{}, notice{};
+    bool saverAliveAfterNotice = false;
+    Key(100, VK_SHIFT);
+    Look(200, [&] { prompt = GetActiveWindow(); });
+    Key(300, VK_RETURN, "\r");  // the empty entry
+    Look(500, [&] { notice = GetActiveWindow(); });
+    Key(700, VK_RETURN, "\r");
+    Look(900, [&] {
+        saverAliveAfterNotice = IsWindow(saver) && !IsWindow(prompt);
+        std::filesystem::remove(profile);
+        std::filesystem::rename(aside, profile);
+    });
+    Key(1000, VK_SHIFT);
+    Type(1200, "secret 1");
+    Key(1400, VK_RETURN, "\r");
+    EXPECT_EQ(RunUntilClosed(), 1400u);
+    EXPECT_NE(prompt, saver) << "no prompt: the unreadable file read as no protection";
+    EXPECT_NE(notice, prompt) << "the empty entry was not refused";
+    EXPECT_TRUE(saverAliveAfterNotice);
 }
 
 }  // namespace

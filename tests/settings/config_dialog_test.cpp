@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -309,8 +315,6 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
         bool otherScene;
         const char* heading;
     } cases[] = {
-        {"sorane.ini a folder", WriteFault::ProfileIsFolder, {}, true, notSaved},
-        {"sorane.ini a named pipe", WriteFault::ProfileIsPipe, {}, true, notSaved},
         {"the Windows directory below a file", WriteFault::FolderBelowFile, {}, true, notSaved},
         {"a full disk", WriteFault::DiskFull, {{sceneNameKey, crab}}, true, notSaved},
         {"a full disk, the scene already stored as chosen: the protection's write fails",
@@ -357,6 +361,67 @@ TEST_F(ConfigDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpenUntilOneStore
         });
         EXPECT_EQ(SettingsLines(), Written(c.otherScene ? lastListed : crab, "1", "1", "\\windows\\"))
             << "stored by OK once the fault is gone";
+    }
+}
+
+// A profile that is there but cannot be read: the dialog would show
+// settings it does not know (protection off, say) and its OK would write
+// over the file, so a stop box names the file and why, and no dialog
+// is made. As a user the file is not readable by, and as root where no
+// permission helps: a folder, a named pipe, a link to another user's file.
+TEST_F(ConfigDialogTest, AProfileThatCannotBeReadIsToldAndNothingIsOffered)
+{
+    const char heading[] = "設定ファイルを読み込めません。";
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        bool asNobody;
+        const char* reason;
+    } cases[] = {
+        {"root's own 0600 file, as another user",
+         [](const std::filesystem::path& profile) {
+             std::ofstream(profile) << "[ScreenSaver.Bomb]\nPWProtected=1\n";
+             EXPECT_EQ(chmod(profile.c_str(), 0600), 0);
+         },
+         true, "読み込みが許可されていません。"},
+        {"a folder", [](const std::filesystem::path& profile) { std::filesystem::create_directory(profile); }, false,
+         "同じ名前のフォルダーがあります。"},
+        {"a named pipe", [](const std::filesystem::path& profile) { EXPECT_EQ(mkfifo(profile.c_str(), 0600), 0); },
+         false, "読み込み中にエラーが起きました。"},
+        {"a link to another user's file",
+         [](const std::filesystem::path& profile) {
+             const std::filesystem::path other = profile.parent_path() / "other.ini";
+             std::ofstream(other) << "[ScreenSaver.Bomb]\nPWProtected=1\n";
+             EXPECT_EQ(chown(other.c_str(), 65534, 65534), 0);
+             std::filesystem::create_symlink(other, profile);
+         },
+         false, "ほかのユーザーのファイルへのリンクです。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0])
+            Restart();
+        c.make(ProfilePath());
+        const auto before = TreeOf(windowsDirectory());
+        std::optional<RunningAs> nobody;
+        if (c.asNobody) {
+            ASSERT_EQ(chown(windowsDirectory().c_str(), 65534, 65534), 0);
+            nobody.emplace(65534, 65534);
+            ASSERT_TRUE(nobody->switched()) << "cannot run as another user";
+        }
+        std::vector<ShownBox> boxes;
+        HWND noDialog{};
+        Configure({
+            [&](DialogDriver& d) {
+                EXPECT_FALSE(okButton) << "the dialog was made";
+                d.AnswerBox(noDialog, boxes)();
+            },
+        });
+        nobody.reset();
+        const std::string text = std::string(heading) + "\n\n" + ProfilePath().string() + "\n" + c.reason;
+        const ShownBox notRead{"ソラネ設定", text, true};
+        EXPECT_EQ(boxes, std::vector<ShownBox>{notRead});
+        EXPECT_EQ(TreeOf(windowsDirectory()), before) << "nothing written";
     }
 }
 

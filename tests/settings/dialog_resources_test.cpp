@@ -131,8 +131,8 @@ TEST(DialogResources, TheModuleCarriesItsStringsAndDialogsUnderTheirNumbers)
         if (entry.typeId == 5)
             dialogs.insert(entry.nameId);
     }
-    EXPECT_EQ(strings, (std::set<WORD>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1100,
-                                       1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110}));
+    EXPECT_EQ(strings, (std::set<WORD>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1100, 1101, 1102,
+                                       1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1111, 1112, 1113, 1114}));
     EXPECT_EQ(dialogs, (std::set<WORD>{2000, 2001, 2002, 2003, 2005}));
 }
 

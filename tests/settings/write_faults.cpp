@@ -159,3 +159,14 @@ std::map<std::string, std::string> TreeOf(const std::filesystem::path& directory
     }
     return tree;
 }
+
+RunningAs::RunningAs(uid_t user, gid_t group)
+{
+    switched_ = setresgid(gid_t(-1), group, gid_t(-1)) == 0 && setresuid(uid_t(-1), user, uid_t(-1)) == 0;
+}
+
+RunningAs::~RunningAs()
+{
+    if (setresuid(uid_t(-1), 0, uid_t(-1)) != 0 || setresgid(gid_t(-1), 0, gid_t(-1)) != 0)
+        std::abort();
+}

@@ -6,6 +6,8 @@
 // directory in a mount namespace of the test process's own.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -47,3 +49,17 @@ private:
 // file and the size of each large one: the same before and after shows that
 // nothing was written, not even a temporary file.
 std::map<std::string, std::string> TreeOf(const std::filesystem::path& directory);
+
+// The process as another user until this goes: the effective ids only, so
+// root's own come back (the saved ids stay root's).
+class RunningAs {
+public:
+    RunningAs(uid_t user, gid_t group);
+    ~RunningAs();
+    RunningAs(const RunningAs&) = delete;
+    RunningAs& operator=(const RunningAs&) = delete;
+    bool switched() const { return switched_; }
+
+private:
+    bool switched_ = false;
+};

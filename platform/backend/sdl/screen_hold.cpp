@@ -9,6 +9,7 @@ namespace plat::sdl {
 namespace {
 
 using Windows = std::vector<SDL_Window*>;
+using Places = std::vector<PixelRect>;
 
 constexpr std::uint32_t kRetryMs = 50;  // how long the server is left before it is asked again
 
@@ -60,16 +61,21 @@ void WatchCovering(const Windows& windows) {
 
 void StopWatching() { SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE); }
 
+bool SizedAs(const XConfigureEvent& c, const PixelRect& place) {
+    return c.width == place.width() && c.height == place.height() && c.x == place.left && c.y == place.top;
+}
+
 // SDL lets the grabs go on every focus or crossing change of its windows,
-// even those that taking them causes; a window covered or unmapped is
-// another client at work. Each is a reason to take the screen again.
-bool Disturbs(const SDL_Event& e, const Windows& windows) {
+// even those that taking them causes; a window covered, unmapped, moved or
+// resized is another client at work. Each is a reason to take the screen again.
+bool Disturbs(const SDL_Event& e, const Windows& windows, const Places& places) {
     if (e.type != SDL_SYSWMEVENT || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = e.syswm.msg->msg.x11.event;
-    const bool ours =
-        std::any_of(windows.begin(), windows.end(), [&](SDL_Window* w) { return X(w).window == x.xany.window; });
-    if (!ours) return false;
+    const auto ours =
+        std::find_if(windows.begin(), windows.end(), [&](SDL_Window* w) { return X(w).window == x.xany.window; });
+    if (ours == windows.end()) return false;
     switch (x.type) {
+        case ConfigureNotify: return !SizedAs(x.xconfigure, places[std::size_t(ours - windows.begin())]);
         case FocusIn:
         case FocusOut:
         case EnterNotify:
@@ -81,12 +87,30 @@ bool Disturbs(const SDL_Event& e, const Windows& windows) {
     }
 }
 
-// Every window mapped and on top, the focus and both grabs on the first.
-// Asking again for what is already held changes nothing and sends no event.
-bool Take(const Windows& windows) {
+// Where the window is on the screen, whoever its parent is.
+PixelRect PlaceOf(Display* display, Window window) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth)) return {};
+    if (!XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child)) return {};
+    return {x, y, x + int(width), y + int(height)};
+}
+
+// Every window where it belongs, mapped and on top, the focus and both
+// grabs on the first. Asking again for what is already held changes
+// nothing and sends no event.
+bool Take(const Windows& windows, const Places& places) {
     const XWindowOf first = X(windows.front());
     const QuietErrors quiet(first.display);
-    for (SDL_Window* w : windows) XMapRaised(first.display, X(w).window);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const Window w = X(windows[i]).window;
+        const PixelRect& place = places[i];
+        if (PlaceOf(first.display, w) != place)
+            XMoveResizeWindow(first.display, w, place.left, place.top, unsigned(place.width()),
+                              unsigned(place.height()));
+        XMapRaised(first.display, w);
+    }
     XSetInputFocus(first.display, first.window, RevertToParent, CurrentTime);
     const int keyboard = XGrabKeyboard(first.display, first.window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     // Confined to the first window, as SDL's own grab is.
@@ -115,8 +139,9 @@ void HoldThroughSdl(SDL_Window* first) {
 
 }  // namespace
 
-ScreenHold::ScreenHold(std::vector<SDL_Window*> windows) : windows_(std::move(windows)) {
-    if (windows_.empty()) return;
+ScreenHold::ScreenHold(std::vector<SDL_Window*> windows, std::vector<PixelRect> places)
+    : windows_(std::move(windows)), places_(std::move(places)) {
+    if (windows_.empty() || places_.size() != windows_.size()) return;
     x11_ = HasX11(windows_);
     if (x11_)
         WatchCovering(windows_);
@@ -131,13 +156,13 @@ ScreenHold::~ScreenHold() {
 }
 
 void ScreenHold::notice(const SDL_Event& e) {
-    if (x11_ && Disturbs(e, windows_)) lost_ = true;
+    if (x11_ && Disturbs(e, windows_, places_)) lost_ = true;
 }
 
 std::optional<std::uint32_t> ScreenHold::keep(std::uint32_t now) {
     if (!x11_ || !lost_) return std::nullopt;
     if (now < retryAt_) return retryAt_;
-    lost_ = !Take(windows_);
+    lost_ = !Take(windows_, places_);
     if (!lost_) return std::nullopt;
     retryAt_ = now + kRetryMs;
     return retryAt_;

@@ -166,8 +166,12 @@ void SdlBackend::openFullScreen(const TopLevelView& view) {
     fullScreenWindow_ = view.window;
     if (!monitors_.empty()) {
         std::vector<SDL_Window*> windows;
-        for (const auto& m : monitors_) windows.push_back(m->get());
-        hold_ = std::make_unique<sdl::ScreenHold>(std::move(windows));
+        std::vector<PixelRect> places;
+        for (const auto& m : monitors_) {
+            windows.push_back(m->get());
+            places.push_back(m->real());
+        }
+        hold_ = std::make_unique<sdl::ScreenHold>(std::move(windows), std::move(places));
         hold_->keep(now());
     }
     applyCursor();

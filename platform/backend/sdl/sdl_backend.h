@@ -18,6 +18,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/screen_compositor.h"
 #include "platform/backend/sdl/display_layout.h"
+#include "platform/backend/sdl/event_pump.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
 #include "platform/backend/sdl/screen_hold.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -80,6 +81,10 @@ private:
     Point cursor();
     PixelRect realRectOf(const PixelRect& screen) const;
 
+    // On X11, SDL reads the display only when something came (event_pump.h);
+    // null before the first window, or elsewhere, where SDL's own wait serves.
+    sdl::EventPump* eventPump();
+    bool takeQueued();  // what SDL has queued, without letting it read more; true when an event is pending
     void translate(const SDL_Event& e);
     void translateKey(const SDL_KeyboardEvent& key);
     void translateWindowEvent(const SDL_WindowEvent& w);
@@ -96,6 +101,8 @@ private:
     std::vector<Desktop> desktop_;  // bottom first
     sdl::SdlAudio audio_;
     std::deque<InputEvent> pending_;
+    std::unique_ptr<sdl::EventPump> pump_;
+    bool pumpTried_ = false;
 
     bool cursorWanted_ = true;
     bool cursorShown_ = true;

@@ -7,6 +7,14 @@
 namespace plat {
 namespace {
 
+bool Displaced(const sdl::SdlWindow& window) {
+    int left = 0, top = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window.get(), &left, &top);
+    SDL_GetWindowSize(window.get(), &width, &height);
+    const PixelRect& place = window.real();
+    return left != place.left || top != place.top || width != place.width() || height != place.height();
+}
+
 InputEvent Event(InputEvent::Kind kind, std::uint16_t window = 0) {
     InputEvent e;
     e.kind = kind;
@@ -29,6 +37,17 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         std::optional<std::uint32_t> wake = deadline;
         if (const auto retry = hold_ ? hold_->keep(now()) : std::nullopt)
             wake = std::min(wake.value_or(*retry), *retry);
+        if (sdl::EventPump* pump = eventPump()) {
+            if (takeQueued()) break;
+            const std::uint32_t t = now();
+            if (wake && t >= *wake)
+                pump->look();
+            else
+                pump->wait(wake ? int(*wake - t) : -1);
+            if (takeQueued()) break;
+            if (deadline && now() >= *deadline) return std::nullopt;
+            continue;
+        }
         SDL_Event e;
         int got;
         if (!wake) {
@@ -44,6 +63,25 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
     InputEvent e = std::move(pending_.front());
     pending_.pop_front();
     return e;
+}
+
+sdl::EventPump* SdlBackend::eventPump() {
+    if (!pump_ && !pumpTried_) {
+        // SDL's connection to the display is known from a window.
+        SDL_Window* any = !monitors_.empty()  ? monitors_.front()->get()
+                          : !desktop_.empty() ? desktop_.front().sdl->get()
+                                              : nullptr;
+        if (!any) return nullptr;
+        pump_ = sdl::EventPump::For(any);
+        pumpTried_ = true;
+    }
+    return pump_.get();
+}
+
+bool SdlBackend::takeQueued() {
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) translate(e);
+    return !pending_.empty();
 }
 
 void SdlBackend::translate(const SDL_Event& e) {
@@ -146,6 +184,10 @@ void SdlBackend::pointer(InputEvent::Kind kind, Uint32 windowId, int x, int y, i
     InputEvent e = Event(kind);
     e.button = button;
     sdl::SdlWindow* window = windowWithId(windowId, &e.window);
+    // A saver window that another client moved or resized (the screen hold
+    // puts it back) gets the pointer clamped into where it is now: that is
+    // no move of the pointer, and no wake.
+    if (window && e.window == fullScreenWindow_ && !monitors_.empty() && Displaced(*window)) return;
     int realX = x, realY = y;
     if (window) {
         realX += window->real().left;

@@ -70,7 +70,8 @@ void XDirectPut::put(const Surface& source, std::span<const PixelRect> rects) {
                   unsigned(r.height()));
     }
     // XPutImage has taken the pixels along: the surface may change from here.
-    XFlush(x_->display);
+    // They go out when the backend next waits (event_pump.h), which sends
+    // what Xlib holds: a flush here would read the connection once more.
 }
 
 }  // namespace plat::sdl

@@ -220,7 +220,7 @@ TEST_F(EditField, TextMessagesKeepDoubleByteCharactersWhole) {
         }});
 }
 
-TEST_F(EditField, APasswordShowsOneMaskPerCharacterAndNeverReachesTheClipboard) {
+TEST_F(EditField, APasswordShowsOneMaskPerCharacterAndNeverLeavesItsField) {
     Run(kSampler, {[&] {
                        SetDlgItemText(dialog, kName, "***");
                        SetFocus(Item(kSecret));
@@ -229,6 +229,12 @@ TEST_F(EditField, APasswordShowsOneMaskPerCharacterAndNeverReachesTheClipboard) 
                    [&] { SetFocus(Item(kScene)); },  // no caret in either field
                    [&] {
                        EXPECT_EQ(Text(kSecret), "a日c");
+                       EXPECT_EQ(SendDlgItemMessage(dialog, kSecret, WM_GETTEXTLENGTH, 0, 0), 4);
+                       // The field answers for its text; its window keeps no copy of it.
+                       char own[16] = "x";
+                       EXPECT_EQ(DefWindowProc(Item(kSecret), WM_GETTEXT, sizeof own, reinterpret_cast<LPARAM>(own)),
+                                 0);
+                       EXPECT_STREQ(own, "");
                        for (int y = 0; y < 24; ++y)
                            for (int x = 0; x < 60; ++x)
                                ASSERT_EQ(PixelOf(Item(kSecret), x, y), PixelOf(Item(kName), x, y)) << x << "," << y;

@@ -24,6 +24,7 @@ protected:
         writeFile(U8(u8"😀.bmp"), "emoji");  // no CP932 for these three: aliases
         writeFile(U8(u8"¥.bmp"), "yen");    // would come back as a backslash
         writeFile("\xFF\xFE.bmp", "not UTF-8");
+        writeFile("a\\b.bmp", "backslash");  // a program's path would take it for a separator
         mkdir(path("sub.bmp").c_str(), 0700);
         mkdir(path(U8(u8"😀dir.bmp")).c_str(), 0700);  // an alias would not open it
         mkfifo(path("pipe.bmp").c_str(), 0600);
@@ -58,25 +59,25 @@ TEST_F(DosFind, MatchesWithoutCaseInNameOrder) {
         Names expected;
     };
     const Case cases[] = {
-        {"\\windows\\*.bmp", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\*.bmp", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "~", "ソ.bmp"}},
         {"*.BMP",
          _A_NORMAL,
-         {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "ソ.bmp"}},  // a bare pattern: the Windows directory
-        {hostStyle + "*.bmp", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "ソ.bmp"}},
-        {dosStyle + "*.bmp", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "ソ.bmp"}},
+         {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "~", "ソ.bmp"}},  // a bare pattern: the Windows directory
+        {hostStyle + "*.bmp", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "~", "ソ.bmp"}},
+        {dosStyle + "*.bmp", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "~", "ソ.bmp"}},
         {"\\windows\\?.bmp", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "ソ.bmp"}},  // ソ is one character
         {"\\windows\\ソ*.bmp", _A_NORMAL, {"ソ.bmp"}},  // the pattern right behind a 0x5C trail byte
-        {"\\windows\\*", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "x.bmp.txt", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\*", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "x.bmp.txt", "~", "~", "~", "~", "ソ.bmp"}},
         {"\\windows\\b*p", _A_NORMAL, {"b.bmp"}},
-        {"\\windows\\*.bmp*", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "x.bmp.txt", "~", "~", "~", "ソ.bmp"}},
-        {"\\windows\\d.*;*.BMP", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\*.bmp*", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "x.bmp.txt", "~", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\d.*;*.BMP", _A_NORMAL, {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "~", "~", "~", "~", "ソ.bmp"}},
         {"\\windows\\*.bmp;b*;;*.txt",
          _A_NORMAL,
-         {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "x.bmp.txt", "~", "~", "~",
+         {"A.BMP", "b.bmp", "c.Bmp", "d.txt", "x.bmp.txt", "~", "~", "~", "~",
           "ソ.bmp"}},  // b.bmp matched twice, found once
         {"\\windows\\*.gif;*.png", _A_NORMAL, {}},
-        {"\\windows\\*.bmp", _A_HIDDEN, {".hidden.bmp", "A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "ソ.bmp"}},
-        {"\\windows\\*.bmp", _A_SUBDIR, {"A.BMP", "b.bmp", "c.Bmp", "sub.bmp", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\*.bmp", _A_HIDDEN, {".hidden.bmp", "A.BMP", "b.bmp", "c.Bmp", "~", "~", "~", "~", "ソ.bmp"}},
+        {"\\windows\\*.bmp", _A_SUBDIR, {"A.BMP", "b.bmp", "c.Bmp", "sub.bmp", "~", "~", "~", "~", "ソ.bmp"}},
     };
     for (const Case& c : cases) EXPECT_EQ(names(c.pattern, c.attributes), c.expected) << c.pattern;
 }
@@ -104,15 +105,15 @@ TEST_F(DosFind, AliasesOpenTheFilesTheyStandFor) {
         EXPECT_EQ(Contents(dir_ + "/" + aliases.back()), opened.back()) << "as a host path";
     }
     std::sort(opened.begin(), opened.end());
-    EXPECT_EQ(opened, (Names{"emoji", "not UTF-8", "yen"}));
-    EXPECT_EQ(names("\\windows\\~*"), Names(3, "~"));
-    ASSERT_EQ(aliases.size(), 3u);
+    EXPECT_EQ(opened, (Names{"backslash", "emoji", "not UTF-8", "yen"}));
+    EXPECT_EQ(names("\\windows\\~*"), Names(4, "~"));
+    ASSERT_EQ(aliases.size(), 4u);
     EXPECT_TRUE(std::is_sorted(aliases.begin(), aliases.end()));
     EXPECT_FALSE(Contents("\\windows\\~00000000.bmp")) << "an alias of nothing";
 
     const std::string shadowed = plat::NameAlias(U8(u8"😀.bmp"));
     writeFile(shadowed, "real");
-    EXPECT_EQ(names("\\windows\\~*"), Names(3, "~"));
+    EXPECT_EQ(names("\\windows\\~*"), Names(4, "~"));
     EXPECT_EQ(Contents("\\windows\\" + shadowed), "real");
 }
 

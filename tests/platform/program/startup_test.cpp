@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,9 +252,10 @@ TEST_F(InstanceLockTest, OfTwoCopiesStartedTogetherExactlyOneIsFirst) {
     }
 }
 
-TEST_F(InstanceLockTest, MainRoutineGetsTheStartArguments) {
+TEST_F(InstanceLockTest, MainRoutineGetsTheStartArgumentsInAProcessThatCannotBeDumped) {
     Probe p = Probe::Start({INSTANCE_PROBE, "-c", FromUtf8(u8"設定")});
-    EXPECT_EQ(p.line(), "instance=1 previous=0 show=1 line=" + Hex("-c 設定") + "\n");
+    EXPECT_EQ(p.line(), "instance=1 previous=0 show=1 dumpable=0 line=" + Hex("-c 設定") + "\n")
+        << "the process cannot be dumped nor attached to by the user's other processes";
     EXPECT_EQ(p.finish(), 5);
 }
 
@@ -277,10 +280,75 @@ TEST_F(InstanceLockTest, LockFileLiesInTheRuntimeDirectoryElseTheWindowsDirector
     EXPECT_EQ(InstanceLock::PathFor("PROBE"), (dir_ / "PROBE.lock").string());
 }
 
-TEST_F(InstanceLockTest, AnUnwritableLockPlaceMeansNoOtherCopy) {
-    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir_ / "missing" / "deeper").c_str());
+TEST_F(InstanceLockTest, AFolderOthersMayWriteOrOwnIsPassedForTheWindowsDirectory) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a folder to another user";
+    const std::filesystem::path windir = dir_ / "windir";
+    ScopedEnv windirEnv("SORANE_WINDIR", windir.c_str());
+    const std::filesystem::path runtime = dir_ / "runtime";
+    std::filesystem::create_directories(runtime);
+    struct Case {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        bool passed;
+    } cases[] = {
+        {"own, 0700", 0700, 0, false},
+        {"own, 0755", 0755, 0, false},
+        {"writable by the group", 0770, 0, true},
+        {"writable by all, sticky", 01777, 0, true},
+        {"another user's", 0700, 65534, true},
+    };
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.c_str());
+    for (const Case& c : cases) {
+        ASSERT_EQ(chmod(runtime.c_str(), c.mode), 0);
+        ASSERT_EQ(chown(runtime.c_str(), c.owner ? c.owner : geteuid(), getegid()), 0);
+        EXPECT_EQ(InstanceLock::PathFor("PROBE"), ((c.passed ? windir : runtime) / "PROBE.lock").string()) << c.what;
+    }
+    ScopedEnv missing("XDG_RUNTIME_DIR", (dir_ / "missing" / "deeper").c_str());
+    EXPECT_EQ(InstanceLock::PathFor("PROBE"), (windir / "PROBE.lock").string());
     const InstanceLock lock("PROBE");
     EXPECT_FALSE(lock.anotherRuns());
+    EXPECT_TRUE(std::filesystem::is_regular_file(windir / "PROBE.lock"));
+}
+
+// A link planted where the lock goes is never followed: nothing is made or
+// locked through it, the run goes on as the only copy, and says why.
+TEST_F(InstanceLockTest, APlantedLinkOrAnotherUsersFileIsRefused) {
+    const std::filesystem::path lockPath = dir_ / "PROBE.lock";
+    const std::filesystem::path target = dir_ / "X";
+    std::filesystem::create_symlink(target, lockPath);  // dangling
+    testing::internal::CaptureStderr();
+    {
+        const InstanceLock lock("PROBE");
+        EXPECT_FALSE(lock.anotherRuns());
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_NE(said.find(lockPath.string()), std::string::npos) << said;
+
+    std::ofstream(target) << "someone's file";
+    testing::internal::CaptureStderr();
+    {
+        const InstanceLock lock("PROBE");
+        const int fd = open(target.c_str(), O_RDONLY);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock was taken through the link";
+        close(fd);
+    }
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(lockPath.string()), std::string::npos) << said;
+
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a file to another user";
+    std::filesystem::remove(lockPath);
+    std::ofstream(lockPath) << "";
+    ASSERT_EQ(chown(lockPath.c_str(), 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    {
+        const InstanceLock lock("PROBE");
+        EXPECT_FALSE(lock.anotherRuns());
+    }
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("own"), std::string::npos) << said;
+    EXPECT_EQ(std::filesystem::file_size(target), 14u);
 }
 
 }  // namespace
