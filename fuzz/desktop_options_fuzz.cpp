@@ -19,11 +19,14 @@ namespace {
 using fuzz::Check;
 using plat::DesktopOptions;
 
-bool IsOption(const std::string& word) {
-    const std::size_t dashes = word.starts_with("--") ? 2 : word.starts_with("-") ? 1 : 0;
-    const std::string name = word.substr(dashes);
-    return dashes && (name == "window-id" || name == "root" || name == "window" || name == "scene" || name == "sound" ||
-                      name == "no-sound");
+// The desktop's forms begin with any word of two dashes, or with one of
+// their options written with one dash.
+bool BeginsDesktopForm(const std::string& word) {
+    if (word.starts_with("--")) return true;
+    if (!word.starts_with("-")) return false;
+    const std::string name = word.substr(1);
+    return name == "window-id" || name == "root" || name == "window" || name == "scene" || name == "sound" ||
+           name == "no-sound" || name == "help" || name == "h";
 }
 
 void WindowIdsReadBack(unsigned long id) {
@@ -63,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!error.empty(), "a refusal says why");
         return 0;
     }
-    const bool programsOwn = words.empty() ? !daemonSet : !IsOption(words.front());
+    const bool programsOwn = words.empty() ? !daemonSet : !BeginsDesktopForm(words.front());
     Check((options->target == DesktopOptions::Target::Program) == programsOwn,
           "the program's own command line, and only that, goes on as it is");
     Check(options->sound >= -1 && options->sound <= 1, "the sound is as stored, off or on");

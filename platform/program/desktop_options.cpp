@@ -65,8 +65,9 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
         }
         const std::string_view name = *OptionName(arg);
         if (name == "help" || name == "h") {
-            options.target = DesktopOptions::Target::Help;
-            return options;
+            DesktopOptions help;  // whatever came before it, nothing is run
+            help.target = DesktopOptions::Target::Help;
+            return help;
         }
         // The standard hacks draw into the window named when the daemon's
         // preview adds --window-id to a command that holds --root.

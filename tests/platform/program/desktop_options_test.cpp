@@ -43,6 +43,7 @@ TEST(DesktopOptions, FormsAndWhatTheyAskFor) {
         {{"--help"}, nullptr, Target::Help, 0, "", -1},
         {{"-h"}, "0x400001", Target::Help, 0, "", -1},
         {{"--window", "--help"}, nullptr, Target::Help, 0, "", -1},
+        {{"-window-id", "0x1a00", "--scene", "crab", "--no-sound", "-h"}, nullptr, Target::Help, 0, "", -1},
     };
     for (const Case& c : cases) {
         std::string error;
