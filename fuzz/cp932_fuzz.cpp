@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/check.h"
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "tools/rc/cp932.h"
 
 using fuzz::Check;

@@ -6,7 +6,7 @@
 
 #include "fuzz/check.h"
 #include "platform/dialogs/help_file.h"
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 
 namespace {
 

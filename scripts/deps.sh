@@ -3,11 +3,14 @@
 # them when run as root (one line a step; apt's whole output goes to a log
 # that is named if a step fails), else prints the command that installs them
 # and stops.
-# Usage: scripts/deps.sh [run|test|fuzz|package]
+# Usage: scripts/deps.sh [run|test|fuzz|package|web|webtest]
 #   run   what building and running the programs needs (the default)
 #   test  that, and what the tests and benchmarks need as well
 #   fuzz  what building and running the fuzz targets needs (scripts/fuzz.sh)
 #   package  what building the Debian package needs (scripts/package.sh)
+#   web   what building the web edition needs (scripts/web.sh): run's, for the
+#         build-time tools, and emscripten
+#   webtest  that, and the browser and node (with npm) for its end-to-end test
 set -euo pipefail
 
 # What a build needs is the package's build dependencies, named once in
@@ -28,16 +31,21 @@ test_packages=("${unit_test_packages[@]}" git xvfb xdotool libx11-dev libxfixes-
                xscreensaver xscreensaver-data xscreensaver-data-extra xss-lock xsecurelock
                x11-xserver-utils x11-utils dbus-daemon libglib2.0-dev xserver-xorg-core xserver-xorg-video-dummy)
 # clang with its libFuzzer and sanitizer run-times; llvm brings the symbolizer for readable reports.
-fuzz_packages=(build-essential cmake ninja-build clang libclang-rt-14-dev llvm)
+fuzz_packages=(build-essential cmake ninja-build python3 clang libclang-rt-14-dev llvm)
 # Building and checking the Debian package (scripts/package.sh).
 package_packages=("${run_packages[@]}" "${unit_test_packages[@]}" debhelper devscripts lintian dpkg-dev git)
+# The web edition (scripts/web.sh) and its end-to-end test (tests/web/run.sh).
+web_packages=(emscripten)
+webtest_packages=(chromium nodejs)  # nodejs brings npm
 
 case "${1:-run}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
     fuzz) wanted=("${fuzz_packages[@]}") ;;
     package) wanted=("${package_packages[@]}") ;;
-    *) echo "usage: $0 [run|test|fuzz|package]" >&2; exit 2 ;;
+    web) wanted=("${run_packages[@]}" "${web_packages[@]}") ;;
+    webtest) wanted=("${run_packages[@]}" "${web_packages[@]}" "${webtest_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|fuzz|package|web|webtest]" >&2; exit 2 ;;
 esac
 
 missing=()

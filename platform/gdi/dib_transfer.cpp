@@ -40,15 +40,19 @@ struct Masked {
 };
 
 // The common depths get rows of their own, plain loops over restricted
-// pointers that the compiler vectorises, for AVX2 where the processor has it.
-[[gnu::target_clones("avx2", "default")]] void Bgr24Row(const unsigned char* __restrict in,
-                                                        std::uint32_t* __restrict out, int count) {
+// pointers that the compiler vectorises, for AVX2 where the processor has it
+// (on x86: WebAssembly and others have no function multiversioning).
+#if defined(__x86_64__) || defined(__i386__)
+#define ROW_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define ROW_CLONES
+#endif
+ROW_CLONES void Bgr24Row(const unsigned char* __restrict in, std::uint32_t* __restrict out, int count) {
     for (int x = 0; x < count; ++x)
         out[x] = (std::uint32_t(in[3 * x + 2]) << 16) | (std::uint32_t(in[3 * x + 1]) << 8) | in[3 * x];
 }
 
-[[gnu::target_clones("avx2", "default")]] void Bgrx32Row(const unsigned char* __restrict in,
-                                                         std::uint32_t* __restrict out, int count) {
+ROW_CLONES void Bgrx32Row(const unsigned char* __restrict in, std::uint32_t* __restrict out, int count) {
     for (int x = 0; x < count; ++x)
         out[x] = (std::uint32_t(in[4 * x + 2]) << 16) | (std::uint32_t(in[4 * x + 1]) << 8) | in[4 * x];
 }

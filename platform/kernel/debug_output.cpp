@@ -2,7 +2,7 @@
 // a daemon's log) goes to standard error, in the host's UTF-8.
 #include <cstdio>
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/kernel.h"
 
 void OutputDebugString(LPCSTR text) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/dbcs.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/file_image.h"
 #include "platform/kernel/file_reads.h"
 #include "platform/kernel/handle_table.h"

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/dbcs.h"
 
 namespace plat {

@@ -1,8 +1,9 @@
 // The platform's C run-time generator in place of the C library's: our
 // static library comes before libc on the link line, so these win. Seeded
 // runs then repeat on every host.
+// <cstdlib> stays out: C libraries differ in the exception specification
+// they declare these with, and a definition without a declaration fits all.
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 std::uint32_t state = 1;  // as if srand(1), like the C library

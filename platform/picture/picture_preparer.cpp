@@ -13,9 +13,12 @@ constexpr auto kStopGrace = std::chrono::milliseconds(5);
 
 }  // namespace
 
-PicturePreparer::PicturePreparer() : shared_(std::make_shared<Shared>()), worker_([shared = shared_] { Run(shared); }) {
+PicturePreparer::PicturePreparer() : shared_(std::make_shared<Shared>()) {
+#ifndef __EMSCRIPTEN__
+    worker_ = std::thread([shared = shared_] { Run(shared); });
     pthread_setname_np(worker_.native_handle(), "picture worker");
     CountObject(ObjectKind::Worker, +1);
+#endif
 }
 
 PicturePreparer::~PicturePreparer() { stop(); }
@@ -28,7 +31,15 @@ void PicturePreparer::prepare(const std::string& hostPath, Size box) {
     shared_->started = false;
     shared_->ready.reset();
     shared_->dropped = true;  // the work in hand, if any, is for another file
+#ifdef __EMSCRIPTEN__
+    // The browser's build has no threads (they need a cross-origin isolated
+    // page), and its decoders answer on this thread: the file is ready at once.
+    shared_->started = true;
+    shared_->dropped = false;
+    shared_->ready = PrepareFile(hostPath, box, shared_->dropped);
+#else
     shared_->wake.notify_one();
+#endif
 }
 
 std::optional<Prepared> PicturePreparer::take(const std::string& hostPath, Size box) {

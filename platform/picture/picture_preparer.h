@@ -2,7 +2,9 @@
 // for last ready while the program's thread goes on. It touches no window,
 // context or handle table: it reads the file itself and hands over a
 // finished pixel buffer (or a bitmap file's bytes), which the program's
-// thread takes when it asks and finds it done. Asking never waits.
+// thread takes when it asks and finds it done. Asking never waits, but in
+// the browser's build, which has no threads: there the file is got ready as
+// it is asked for.
 #pragma once
 
 #include <atomic>

@@ -23,7 +23,9 @@ struct PixelImage {
     std::unique_ptr<std::uint32_t[]> pixels;
 
     static PixelImage Blank(int width, int height) {
-        return {width, height, std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(width) * height)};
+        // Left unset, as the decoder writes every pixel (make_unique_for_overwrite,
+        // which emscripten's C++ library lacks).
+        return {width, height, std::unique_ptr<std::uint32_t[]>(new std::uint32_t[std::size_t(width) * height])};
     }
     std::uint32_t* row(int y) { return pixels.get() + std::size_t(y) * width; }
     const std::uint32_t* row(int y) const { return pixels.get() + std::size_t(y) * width; }

@@ -1,6 +1,8 @@
 #include "platform/program/startup.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -11,9 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/web/open_web_backend.h"
+#else
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/open_sdl_backend.h"
-#include "platform/kernel/codepage_iconv.h"
+#endif
+#include "platform/kernel/codepage.h"
 #include "platform/program/desktop_options.h"
 #include "platform/program/display_scale.h"
 #include "platform/program/instance_lock.h"
@@ -22,8 +30,10 @@
 namespace plat {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // What a run without a display shows on: the platform's classic VGA screen.
 constexpr int kHeadlessWidth = 640, kHeadlessHeight = 480;
+#endif
 
 // The previous instance of a copy in another process: nonzero, and no
 // handle of ours, for it cannot be used for anything but asking.
@@ -48,6 +58,10 @@ std::string ToCp932(std::string_view utf8) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page is the display.
+std::unique_ptr<Backend> OpenWeb(std::string& error) { return OpenWebBackend(ChooseScale, error); }
+#else
 std::unique_ptr<Backend> OpenSdl(std::string& error) {
     // Without a display there is nothing to save or configure: headless runs
     // only on request, for tests and pictures, never as a silent fallback.
@@ -60,6 +74,7 @@ std::unique_ptr<Backend> OpenSdl(std::string& error) {
 std::unique_ptr<Backend> OpenHeadless(std::string&) {
     return std::make_unique<HeadlessBackend>(kHeadlessWidth, kHeadlessHeight);
 }
+#endif
 
 // "a", "a or b", "a, b or c".
 std::string NamesOf(std::span<const BackendChoice> choices) {
@@ -84,8 +99,12 @@ std::string CommandLineOf(int argc, char** argv) {
 
 std::span<const BackendChoice> BackendChoices() {
     static constexpr BackendChoice choices[] = {
+#ifdef __EMSCRIPTEN__
+        {"web", OpenWeb},
+#else
         {"sdl", OpenSdl},
         {"headless", OpenHeadless},
+#endif
     };
     return choices;
 }
@@ -119,9 +138,19 @@ int RunModule(std::unique_ptr<Backend> backend, const ModuleImage& module, MainR
         std::fprintf(stderr, "sorane: the module cannot be loaded\n");
     }
     SetBackend(nullptr);
+#ifdef __EMSCRIPTEN__
+    // A main that returns after Asyncify's waits exits nothing in emscripten
+    // 3.1.6, so the page is told here (it hears a run's end once).
+    EM_ASM(
+        {
+            if (Module.onExit) Module.onExit($0);
+        },
+        result);
+#endif
     return result;
 }
 
+#ifndef __EMSCRIPTEN__
 HackTarget TargetOf(const DesktopOptions& options, const ModuleImage& module) {
     HackTarget target;
     switch (options.target) {
@@ -133,6 +162,7 @@ HackTarget TargetOf(const DesktopOptions& options, const ModuleImage& module) {
     target.titleUtf8 = kernel::Cp932ToUtf8(module.moduleName).value_or("sorane");
     return target;
 }
+#endif
 
 int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRoutine mainRoutine,
                 RunChoiceRoutine chooseRun) {
@@ -140,7 +170,12 @@ int RunInWindow(const DesktopOptions& options, const ModuleImage& module, MainRo
         if (const int refused = chooseRun(ToCp932(options.sceneName).c_str(), options.sound)) return refused;
     }
     std::string error;
+#ifdef __EMSCRIPTEN__
+    // A page shows the chosen scene over its whole window.
+    std::unique_ptr<Backend> backend = OpenWebBackend(ChooseScale, error);
+#else
     std::unique_ptr<Backend> backend = OpenHackBackend(TargetOf(options, module), ChooseScale, error);
+#endif
     if (!backend) {
         std::fprintf(stderr, "sorane: %s\n", error.c_str());
         return kStartFailure;
@@ -158,11 +193,14 @@ int RunProgram(int argc, char** argv, const ModuleImage& module, MainRoutine mai
     }
     // A password is typed into this process (the saver's prompt, the change
     // dialog of the settings): no core dump of it, and no other process of
-    // the user's may attach to it and read its memory.
+    // the user's may attach to it and read its memory. A page has neither:
+    // the browser keeps other pages out of it.
+#ifndef __EMSCRIPTEN__
     if (prctl(PR_SET_DUMPABLE, 0) != 0) {
         std::fprintf(stderr, "sorane: cannot keep the process from being dumped: %s\n", std::strerror(errno));
         return kStartFailure;
     }
+#endif
     std::string error;
     const auto desktop =
         ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), error);

@@ -47,7 +47,8 @@ struct BackendChoice {
 };
 
 // Every backend a run can choose, the first the one used when none is named
-// (sdl, which fails without a display; headless only when asked for).
+// (sdl, which fails without a display; headless only when asked for; in the
+// web build, web alone).
 std::span<const BackendChoice> BackendChoices();
 
 // The backend for this run: the one SORANE_BACKEND names, else the first of

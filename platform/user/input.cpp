@@ -1,6 +1,6 @@
 #include "platform/user/input.h"
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/user/focus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_table.h"

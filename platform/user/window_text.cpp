@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/user/metrics.h"
 #include "platform/user/nonclient_paint.h"
 

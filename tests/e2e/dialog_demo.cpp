@@ -16,7 +16,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/program/startup.h"
 #include "platform/win16.h"
 #include "test_dialog_resources.h"

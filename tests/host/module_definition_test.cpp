@@ -11,7 +11,7 @@
 #include "host/scene_host.h"
 #include "password/change_password.h"
 #include "password/password_prompt.h"
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "platform/kernel/module.h"
 #include "settings/config_dialog.h"
 #include "tests/host/saver_fixture.h"

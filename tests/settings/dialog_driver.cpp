@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/dialogs/dialogs.h"
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 
 namespace sorane::testing {
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "scenes/scene_catalogue.h"
 #include "settings/scene_table.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/kernel/codepage_iconv.h"
+#include "platform/kernel/codepage.h"
 #include "windows_dir_fixture.h"
 
 using kernel_test::U8;

@@ -1,6 +1,7 @@
 // Conversion between the program's code page 932 (Shift-JIS) and the host's
-// UTF-8, through glibc's iconv. Used where the layer meets the host: file
-// names, window titles, text typed on the keyboard.
+// UTF-8, through tables made from glibc's iconv when the layer is built, so the
+// browser, which has no CP932, converts as the desktop does. Used where the
+// layer meets the host: file names, window titles, text typed on the keyboard.
 #pragma once
 
 #include <optional>
