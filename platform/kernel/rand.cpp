@@ -1,8 +1,8 @@
 // The platform's C run-time generator in place of the C library's: our
 // static library comes before libc on the link line, so these win. Seeded
 // runs then repeat on every host.
-// <cstdlib> stays out: C libraries differ in the exception specification
-// they declare these with, and a definition without a declaration fits all.
+// <cstdlib> stays out: C libraries differ in whether they declare these
+// noexcept, and a definition without a declaration fits all.
 #include <cstdint>
 
 namespace {

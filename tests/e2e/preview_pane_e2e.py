@@ -30,7 +30,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from daemon_e2e import DaemonUser, lsan_options_for, remove_user, tool  # noqa: E402
 from hack_e2e import CRAB_COLOURS, colours, poll  # noqa: E402
-from run_e2e import Failure, Xvfb, check  # noqa: E402
+from run_e2e import Failure, Xvfb, check, end_process  # noqa: E402
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
 CONFIG = "/usr/share/xscreensaver/config/sorane.xml"
@@ -68,13 +68,7 @@ class SettingsApp:
             return f.read()
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        end_process(self.proc)
 
 
 def prepare_home(user, program):

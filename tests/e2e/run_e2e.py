@@ -22,6 +22,17 @@ class Failure(Exception):
     pass
 
 
+def end_process(proc, timeout=5):
+    """Asks a process to end, and kills it if it has not within `timeout` seconds."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)

@@ -31,7 +31,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from daemon_e2e import DaemonUser, remove_user, tool  # noqa: E402
-from run_e2e import Failure, check, run_cases  # noqa: E402
+from run_e2e import Failure, check, end_process, run_cases  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 SECTION, PASSWORDS = "ScreenSaver.Bomb", "スクリーン セーバー"
@@ -158,13 +158,7 @@ class Session:
         return found
 
     def stop(self):
-        if self.sway.poll() is None:
-            self.sway.terminate()
-            try:
-                self.sway.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.sway.kill()
-                self.sway.wait()
+        end_process(self.sway, timeout=10)
 
 
 def poll(what, predicate, timeout=10.0):

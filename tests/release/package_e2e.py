@@ -25,7 +25,7 @@ import xml.etree.ElementTree as ElementTree
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from hack_e2e import CRAB_COLOURS, colours, poll  # noqa: E402
-from run_e2e import Failure, Xvfb, check  # noqa: E402
+from run_e2e import Failure, Xvfb, check, end_process  # noqa: E402
 
 USER = "sorane-package-e2e"
 CONFIG = "/usr/share/xscreensaver/config/sorane.xml"
@@ -97,12 +97,7 @@ def check_settings_app(home, display, out):
         time.sleep(1.0)
         run("import", "-display", display, "-window", "root", os.path.join(out, "xscreensaver-settings.png"))
     finally:
-        app.terminate()
-        try:
-            app.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            app.kill()
-            app.wait()
+        end_process(app)
     with open(log_path) as f:
         logged = f.read()
     check("error" not in logged.lower(), f"its log: {logged[-400:]!r}")
