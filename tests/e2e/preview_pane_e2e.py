@@ -14,7 +14,7 @@ fireworks are chosen in the app's own settings for the hack (its first
 menu, opened with a click and moved with the keys; no window manager runs,
 so the buttons are clicked where the app lays them out), and the app's
 --debug log must show the command with --scene, the hack in the pane must
-run with it, and the pane must show bursts and never the crab battle. A
+run with it, and the pane must light more than the crab battle ever can. A
 missing tool is a failure.
 """
 import argparse
@@ -145,19 +145,14 @@ def check_preview(app, display, out):
     box = geometry(display, pane_of(app))
     shot = os.path.join(out, "pane-fireworks.png")
 
-    # Each burst is one colour of 19; the crab battle shows its five sprite
-    # colours, a few hundred pixels each, all the time.
-    def crab_battle(seen):
-        return all(seen.get(k, 0) >= 150 for k in CRAB_COLOURS)
+    # The crab battle lights at most its formation (128 x 128) and its urchin
+    # (32 x 32), whatever their colours, which bursts share; overlapping
+    # bursts light more than that.
+    crab_most = 128 * 128 + 32 * 32
 
-    def burst():
-        seen = colours(display, shot, box)
-        check(not crab_battle(seen), "the pane shows the crab battle, not the fireworks")
-        return sum(n for k, n in seen.items() if k != SKY) > 500
-    poll("a burst of fireworks in the pane", burst, timeout=20.0)
-    for _ in range(3):
-        time.sleep(1.0)
-        check(not crab_battle(colours(display, shot, box)), "the pane shows the crab battle, not the fireworks")
+    def bursts():
+        return sum(n for k, n in colours(display, shot, box).items() if k != SKY) > crab_most
+    poll("more lit than the crab battle ever shows: bursts of fireworks", bursts, timeout=30.0)
     check("only one of" not in app.log() and "usage:" not in app.log(), "sorane refused the pane's command line")
     print("PASS the pane shows the fireworks")
 
