@@ -4,10 +4,13 @@
 // cursor one pixel right and down. With "empty" on the
 // command line the timer does nothing (for measuring the idle cost); with
 // "full" every tick repaints the whole screen, as a scene copying its back
-// buffer does.
+// buffer does. With "sparse" each of the first 40 ticks blackens the last
+// tick's 6 scattered dots and draws its own in a colour of its own, then
+// logs "frozen" and draws nothing more: only tick 40's dots stay lit.
 // With SORANE_E2E_LOG set, it writes what happened to that file, a line each.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,7 @@ constexpr int kSquare = 24;
 std::FILE* logFile = nullptr;
 bool emptyTick = false;
 bool fullTick = false;
+bool sparseTick = false;
 int ticks = 0;
 int squareX = 0;
 
@@ -47,12 +51,41 @@ void DrawMarks(HDC dc, int width, int height) {
     Fill(dc, width - 3, height - 3, width, height, RGB(0, 255, 255));
 }
 
+constexpr int kSparseDots = 6, kSparseTicks = 40;
+
+COLORREF SparseColour(int tick) { return RGB(255, BYTE(tick * 37), 128); }
+
+// The dots of one tick, from a generator the test repeats.
+void SparseDots(HDC dc, int tick, COLORREF colour, int width, int height) {
+    std::uint32_t s = std::uint32_t(tick) * 2654435761u;
+    for (int i = 0; i < kSparseDots; ++i) {
+        s = s * 1103515245u + 12345u;
+        const int x = int((s >> 8) % std::uint32_t(width));
+        s = s * 1103515245u + 12345u;
+        const int y = int((s >> 8) % std::uint32_t(height));
+        Fill(dc, x, y, x + 1, y + 1, colour);
+    }
+}
+
+void SparseTick(HDC dc, int width, int height) {
+    if (ticks > kSparseTicks) return;
+    if (ticks > 1) SparseDots(dc, ticks - 1, RGB(0, 0, 0), width, height);
+    SparseDots(dc, ticks, SparseColour(ticks), width, height);
+    if (ticks == kSparseTicks) Log("frozen");
+}
+
 void Tick(HWND window) {
     ++ticks;
     if (ticks == 2) Log(SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE ? "cursor hidden" : "cursor shown");
     if (emptyTick) return;
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     const HDC dc = GetDC(window);
+    if (sparseTick) {
+        SparseTick(dc, width, height);
+        ReleaseDC(window, dc);
+        Log("tick %d", ticks);
+        return;
+    }
     if (fullTick) Fill(dc, 0, 0, width, height, RGB(0, 0, BYTE(ticks % 64)));
     const int y = height / 2 - kSquare / 2;
     Fill(dc, squareX, y, squareX + kSquare, y + kSquare, RGB(0, 0, 0));
@@ -92,6 +125,7 @@ LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     emptyTick = std::strstr(commandLine, "empty") != nullptr;
     fullTick = std::strstr(commandLine, "full") != nullptr;
+    sparseTick = std::strstr(commandLine, "sparse") != nullptr;
     WNDCLASS windowClass{};
     windowClass.lpfnWndProc = DemoProc;
     windowClass.hInstance = instance;

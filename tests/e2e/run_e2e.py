@@ -196,6 +196,38 @@ def chain_at_scale(args, display, workdir, scale):
         demo.kill()
 
 
+def sparse_dots(tick):
+    """The dots fullscreen_demo's "sparse" mode draws on a tick, as its generator makes them."""
+    s, dots = (tick * 2654435761) & 0xFFFFFFFF, set()
+    for _ in range(6):
+        s = (s * 1103515245 + 12345) & 0xFFFFFFFF
+        x = (s >> 8) % SCREEN_W
+        s = (s * 1103515245 + 12345) & 0xFFFFFFFF
+        dots.add((x, (s >> 8) % SCREEN_H))
+    return dots
+
+
+def sparse_frames(args, display, workdir):
+    """Scattered one-pixel changes reach the screen, every one: the last
+    tick's dots stand alone in its colour, and every dot blackened since is black."""
+    demo = Demo(args, display, workdir, 1, extra_args=["sparse"])
+    try:
+        demo.wait_line("frozen")
+        time.sleep(0.3)
+        shot = Shot(display, os.path.join(workdir, "shot-sparse.png"))
+        last = sparse_dots(40)
+        colour = (255, 40 * 37 % 256, 128)
+        lit = {(i // 3 % shot.width, i // 3 // shot.width) for i in range(0, len(shot.raw), 3)
+               if shot.raw[i:i + 3] != bytes(BLACK)}
+        check(all(shot.at(x, y) == colour for x, y in last), "a dot of the last tick is missing or in another colour")
+        check(lit == last, f"{len(lit - last)} pixels lit that no dot of the last tick holds")
+        run(["xdotool", "key", "Escape"], display)
+        code, err = demo.finish()
+        check(code == 0, f"exit code {code}: {err}")
+    finally:
+        demo.kill()
+
+
 def display_goes_away(args, workdir):
     """The X server ends under the running demo: it ends too, with a message."""
     xvfb = Xvfb(640, 480)
@@ -288,6 +320,7 @@ def main():
     failures = 0
     cases = [("chain at scale 1", lambda: chain_at_scale(args, display, workdir, 1)),
              ("chain at scale 2", lambda: chain_at_scale(args, display, workdir, 2)),
+             ("sparse frames", lambda: sparse_frames(args, display, workdir)),
              ("display goes away", lambda: display_goes_away(args, workdir)),
              ("no display", lambda: no_display(args, workdir))]
     try:

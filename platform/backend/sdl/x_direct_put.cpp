@@ -4,6 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstring>
+
+#include "platform/backend/sdl/x_image_buffer.h"
+
 namespace plat::sdl {
 
 struct XDirectPut::X {
@@ -42,10 +46,39 @@ std::unique_ptr<XDirectPut> XDirectPut::For(SDL_Window* window) {
 
 XDirectPut::XDirectPut(std::unique_ptr<X> x) : x_(std::move(x)) {}
 
-XDirectPut::~XDirectPut() { XFreeGC(x_->display, x_->gc); }
+XDirectPut::~XDirectPut() {
+    shared_.reset();
+    XFreeGC(x_->display, x_->gc);
+}
+
+XImageBuffer* XDirectPut::sharedFor(const Surface& source) {
+    if (!sharing_) return nullptr;
+    if (shared_ && shared_->image()->width == source.width() && shared_->image()->height == source.height())
+        return shared_.get();
+    shared_.reset();
+    shared_ = XImageBuffer::Make(x_->display, x_->visual, x_->depth, source.width(), source.height());
+    if (shared_ && shared_->shared() && shared_->image()->bits_per_pixel == 32) return shared_.get();
+    shared_.reset();
+    sharing_ = false;
+    return nullptr;
+}
 
 void XDirectPut::put(const Surface& source, std::span<const PixelRect> rects) {
     if (rects.empty() || source.width() <= 0 || source.height() <= 0) return;
+    if (XImageBuffer* shared = sharedFor(source)) {
+        // The server reads the segment when it gets to the request, maybe
+        // while the next frame is copied in: it then shows a newer pixel,
+        // which that frame puts again anyway.
+        XImage* image = shared->image();
+        for (const PixelRect& rect : rects) {
+            const PixelRect r = rect.intersect(source.bounds());
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(image->data + std::ptrdiff_t(y) * image->bytes_per_line + std::ptrdiff_t(r.left) * 4,
+                            source.row(y) + r.left, std::size_t(r.width()) * 4);
+        }
+        shared->put(x_->window, x_->gc, rects);
+        return;
+    }
     // The image only lends the surface's pixels to Xlib, which reads them.
     XImage image{};
     image.width = source.width();
@@ -63,12 +96,7 @@ void XDirectPut::put(const Surface& source, std::span<const PixelRect> rects) {
     image.green_mask = x_->visual->green_mask;
     image.blue_mask = x_->visual->blue_mask;
     if (!XInitImage(&image)) return;
-    for (const PixelRect& rect : rects) {
-        const PixelRect r = rect.intersect(source.bounds());
-        if (r.empty()) continue;
-        XPutImage(x_->display, x_->window, x_->gc, &image, r.left, r.top, r.left, r.top, unsigned(r.width()),
-                  unsigned(r.height()));
-    }
+    PutImageRects(x_->display, x_->window, x_->gc, &image, false, rects);
     // XPutImage has taken the pixels along: the surface may change from here.
     // They go out when the backend next waits (event_pump.h), which sends
     // what Xlib holds: a flush here would read the connection once more.

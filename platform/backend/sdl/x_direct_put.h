@@ -1,6 +1,7 @@
-// Puts rectangles of a layer surface on an SDL window's X window straight
-// from the surface's own pixels, where the window's visual takes 0x00RRGGBB
-// as it is: no window surface, no shared-memory image of the whole window.
+// Puts rectangles of a layer surface on an SDL window's X window, where the
+// window's visual takes 0x00RRGGBB as it is: no window surface of SDL's. A
+// local server gets them through an image in shared memory, all of a frame
+// in one request; another one straight from the surface's own pixels.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,8 @@
 #include "platform/gdi/surface.h"
 
 namespace plat::sdl {
+
+class XImageBuffer;
 
 class XDirectPut {
 public:
@@ -27,7 +30,12 @@ public:
 private:
     struct X;
     explicit XDirectPut(std::unique_ptr<X> x);
+    // The shared image for a surface of this size, or null.
+    XImageBuffer* sharedFor(const Surface& source);
+
     std::unique_ptr<X> x_;
+    std::unique_ptr<XImageBuffer> shared_;
+    bool sharing_ = true;  // till the server refuses it
 };
 
 }  // namespace plat::sdl

@@ -3,12 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 
 #include "platform/backend/sdl/lost_display.h"
 
@@ -19,18 +16,16 @@ constexpr int kPreviewWidth = 640, kPreviewHeight = 480;
 
 // The server's errors on our connection never end the program: one that
 // names the target means it is gone (the daemon destroyed it between our
-// requests), any other is remembered for the request that caused it.
+// requests), any other is let pass.
 Display* ourDisplay = nullptr;
 XID ourWindow = 0;
 bool windowGone = false;
-int lastError = 0;
 XErrorHandler otherDisplays = nullptr;
 
 int Trapped(Display* display, XErrorEvent* error) {
     if (display != ourDisplay) return otherDisplays ? otherDisplays(display, error) : 0;
     if (error->resourceid == ourWindow && (error->error_code == BadWindow || error->error_code == BadDrawable))
         windowGone = true;
-    lastError = error->error_code;
     return 0;
 }
 
@@ -97,7 +92,7 @@ XTargetWindow::XTargetWindow(Display* display, Window window, bool own)
 }
 
 XTargetWindow::~XTargetWindow() {
-    dropImage();
+    buffer_.reset();
     if (gc_) XFreeGC(display_, gc_);
     if (own_) XDestroyWindow(display_, window_);
     XCloseDisplay(display_);
@@ -134,53 +129,12 @@ bool XTargetWindow::watch(std::string& error) {
 }
 
 void XTargetWindow::makeImage() {
-    shared_ = false;
-    if (XShmQueryExtension(display_)) {
-        image_ = XShmCreateImage(display_, visual_, unsigned(depth_), ZPixmap, nullptr, &shm_, unsigned(width_),
-                                 unsigned(height_));
-        if (image_) {
-            shm_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
-            shm_.shmaddr = shm_.shmid >= 0 ? static_cast<char*>(shmat(shm_.shmid, nullptr, 0)) : (char*)-1;
-            if (shm_.shmaddr != (char*)-1) {
-                image_->data = shm_.shmaddr;
-                shm_.readOnly = False;
-                lastError = 0;
-                XShmAttach(display_, &shm_);
-                XSync(display_, False);
-                shared_ = lastError == 0;  // a server elsewhere refuses
-            }
-            if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);  // gone with the last user
-            if (!shared_) {
-                if (shm_.shmaddr != (char*)-1) shmdt(shm_.shmaddr);
-                image_->data = nullptr;
-                XDestroyImage(image_);
-                image_ = nullptr;
-            }
-        }
-    }
-    if (!image_) {
-        const int pad = 32;
-        image_ = XCreateImage(display_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(width_),
-                              unsigned(height_), pad, 0);
-        image_->data = static_cast<char*>(std::calloc(std::size_t(image_->bytes_per_line), std::size_t(height_)));
-    } else {
-        std::memset(image_->data, 0, std::size_t(image_->bytes_per_line) * image_->height);
-    }
-    direct_ = image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000 && image_->green_mask == 0xFF00 &&
-              image_->blue_mask == 0xFF && image_->byte_order == (ImageByteOrder(display_));
+    buffer_.reset();  // the old segment goes before a new one is made
+    buffer_ = XImageBuffer::Make(display_, visual_, depth_, width_, height_);
+    const XImage* image = buffer_ ? buffer_->image() : nullptr;
+    direct_ = image && image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+              image->blue_mask == 0xFF && image->byte_order == (ImageByteOrder(display_));
     staging_.assign(direct_ ? 0 : std::size_t(width_) * height_, 0);
-}
-
-void XTargetWindow::dropImage() {
-    if (!image_) return;
-    if (shared_) {
-        XShmDetach(display_, &shm_);
-        XSync(display_, False);
-        shmdt(shm_.shmaddr);
-        image_->data = nullptr;
-    }
-    XDestroyImage(image_);  // frees the data of an unshared image
-    image_ = nullptr;
 }
 
 void XTargetWindow::present(const PixelRect&, std::span<const PixelRect> parts, int scale, const Painter& paint) {
@@ -206,7 +160,6 @@ XTargetWindow::News XTargetWindow::take() {
         if (e.type == ConfigureNotify && e.xconfigure.window == window_) {
             const int w = std::max(e.xconfigure.width, 1), h = std::max(e.xconfigure.height, 1);
             if (w != width_ || h != height_) {
-                dropImage();
                 width_ = w;
                 height_ = h;
                 makeImage();
@@ -227,39 +180,38 @@ XTargetWindow::News XTargetWindow::take() {
 }
 
 RealPicture XTargetWindow::picture() {
-    if (direct_) return {reinterpret_cast<std::uint32_t*>(image_->data), width_, height_, image_->bytes_per_line / 4};
+    if (direct_) {
+        XImage* image = buffer_->image();
+        return {reinterpret_cast<std::uint32_t*>(image->data), width_, height_, image->bytes_per_line / 4};
+    }
     return {staging_.data(), width_, height_, width_};
 }
 
-void XTargetWindow::put(const PixelRect& r) {
-    if (!direct_) {
-        const Channel red(visual_->red_mask), green(visual_->green_mask), blue(visual_->blue_mask);
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const std::uint32_t p = staging_[std::size_t(y) * width_ + x];
-                XPutPixel(image_, x, y, red.put((p >> 16) & 0xFF) | green.put((p >> 8) & 0xFF) | blue.put(p & 0xFF));
-            }
-    }
-    if (shared_)
-        XShmPutImage(display_, window_, gc_, image_, r.left, r.top, r.left, r.top, unsigned(r.width()),
-                     unsigned(r.height()), False);
-    else
-        XPutImage(display_, window_, gc_, image_, r.left, r.top, r.left, r.top, unsigned(r.width()),
-                  unsigned(r.height()));
+// From the staging pixels into the image, in the visual's own format.
+void XTargetWindow::convert(const PixelRect& r) {
+    XImage* image = buffer_->image();
+    const Channel red(visual_->red_mask), green(visual_->green_mask), blue(visual_->blue_mask);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t p = staging_[std::size_t(y) * width_ + x];
+            XPutPixel(image, x, y, red.put((p >> 16) & 0xFF) | green.put((p >> 8) & 0xFF) | blue.put(p & 0xFF));
+        }
 }
 
 void XTargetWindow::send(std::span<const PixelRect> rects) {
-    if (ended_ || windowGone) return;
+    if (ended_ || windowGone || !buffer_) return;
     const PixelRect all{0, 0, width_, height_};
-    bool sent = false;
+    std::vector<PixelRect> parts;
     for (const PixelRect& r : rects) {
         const PixelRect part = r.intersect(all);
         if (part.empty()) continue;
-        put(part);
-        sent = true;
+        if (!direct_) convert(part);
+        parts.push_back(part);
     }
+    if (parts.empty()) return;
+    buffer_->put(window_, gc_, parts);
     // The image is ours to draw into again only when the server has read it.
-    if (sent) shared_ ? (void)XSync(display_, False) : (void)XFlush(display_);
+    buffer_->shared() ? (void)XSync(display_, False) : (void)XFlush(display_);
 }
 
 }  // namespace plat::sdl

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "platform/backend/pixel_scaler.h"
 #include "platform/backend/sdl/hack_target.h"
 #include "platform/backend/sdl/hack_window.h"
+#include "platform/backend/sdl/x_image_buffer.h"
 
 namespace plat::sdl {
 
@@ -46,8 +46,7 @@ private:
     XTargetWindow(Display* display, Window window, bool own);
     bool watch(std::string& error);
     void makeImage();
-    void dropImage();
-    void put(const PixelRect& r);
+    void convert(const PixelRect& r);
 
     Display* display_;
     Window window_;
@@ -57,9 +56,7 @@ private:
     int depth_ = 24;
     int width_ = 0, height_ = 0;
     GC gc_ = nullptr;
-    XImage* image_ = nullptr;
-    XShmSegmentInfo shm_{};
-    bool shared_ = false;
+    std::unique_ptr<XImageBuffer> buffer_;
     bool direct_ = false;                 // the image's pixels are 0x00RRGGBB: drawn into at once
     std::vector<std::uint32_t> staging_;  // else drawn here and converted as sent
     bool ended_ = false;
