@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """CPU cost of `sorane /s` under Xvfb, per scene, side by side with XScreenSaver.
 
-For the crab battle and the fireworks, and for XScreenSaver's `qix` and
-`fireworkx` at the same 20 frames a second (`-delay 50000`, drawing on the root
-window), measures over `--seconds` after a second of warming up the share of
-one core that the program and the X server use, and for the saver also the
+For every scene, and beside it its nearest XScreenSaver hack at the same 20
+frames a second (drawing on the root window), measures over `--seconds` after a
+second of warming up the share of one core that the program and the X server
+use (all threads, from the scheduler's nanoseconds), and for the saver also the
 time from starting it to its window being mapped (its first frame goes out in
 the same present), its peak resident memory, and its 20 frames a second as
-frames per CPU-second beside a memcpy of one frame. Goals at 1920x1080: the
-fireworks at most 0.15 x fireworkx, the crab battle below qix and at most 1 %;
-the balloons, the curve and the islands (no peers) under 5 %, the picture show under 2 %; at 3840x2160 and
-scale 1, the fireworks under 5 %.
+frames per CPU-second beside a memcpy of one frame; each scene and its hack
+run --repeats times by turns, and a table of the pairs' medians and their
+ratios ends it. Goals at 1920x1080: every scene at most 0.5 x its hack, the
+light ones (the crab battle, the islands) under 0.3 % of one core; at
+3840x2160 and scale 1, the fireworks under 5 %.
 
 With --hack X11_PROBE it compares instead, side by side in one run, each
 scene in `/s` and in hack mode (`--root --scene NAME`) with XScreenSaver's
@@ -22,6 +23,7 @@ crab battle: closing SDL's audio device waits for its thread) and without.
 """
 import argparse
 import ctypes
+import glob
 import os
 import shutil
 import signal
@@ -33,7 +35,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_bench import start_xvfb  # noqa: E402
+from e2e_bench import TICKS_PER_SECOND, start_xvfb  # noqa: E402
 from saver_run import MapWatch, cpu_seconds, peak_memory_mb, start_saver, stop  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
@@ -48,9 +50,33 @@ def scenes_of(xml_path):
             for short, name in offered_scenes(xml_path)]
 
 HACKS = "/usr/libexec/xscreensaver"
-# The XScreenSaver hack a scene is weighed against, by short name.
-PEERS = {"crab": "qix", "fireworks": "fireworkx"}
+# The XScreenSaver hack a scene is weighed against, by short name, with the
+# arguments that make it draw 20 frames a second on the root window.
+PEERS = {"crab": ["qix", "-delay", "50000"], "fireworks": ["fireworkx", "-delay", "50000"],
+         "balloons": ["fluidballs", "-count", "10", "-delay", "50000"], "curve": ["helix", "-subdelay", "50000"],
+         "islands": ["qix", "-poly", "7", "-segments", "2", "-delay", "50000"],
+         "pictures": ["slidescreen", "-delay", "50000"]}
+LIGHT = ("crab", "islands")
+LIGHT_GOAL, PEER_GOAL = 0.3, 0.5
 FIREWORKX = os.path.join(HACKS, "fireworkx")
+
+
+def cpu_ns(pid):
+    """The CPU time of the process, in nanoseconds: its live threads' from the scheduler (clock ticks are too
+    coarse for 0.1 %), and in clock ticks what threads that ended took (a sound's)."""
+    live_ns = live_ticks = 0
+    for task in glob.glob(f"/proc/{pid}/task/*"):
+        try:
+            with open(f"{task}/schedstat") as f:
+                ns = int(f.read().split()[0])
+            with open(f"{task}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError):
+            continue  # a thread that just ended
+        live_ns += ns
+        live_ticks += int(fields[11]) + int(fields[12])
+    ended_ticks = round(cpu_seconds(pid) * TICKS_PER_SECOND) - live_ticks
+    return live_ns + max(ended_ticks, 0) * 1_000_000_000 // TICKS_PER_SECOND
 
 
 def measure(proc, xvfb, seconds):
@@ -58,10 +84,10 @@ def measure(proc, xvfb, seconds):
     time.sleep(1.0)
     if proc.poll() is not None:
         sys.exit(f"it ended early ({proc.returncode})")
-    own, server, started = cpu_seconds(proc.pid), cpu_seconds(xvfb.pid), time.monotonic()
+    own, server, started = cpu_ns(proc.pid), cpu_ns(xvfb.pid), time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - started
-    return (100.0 * (cpu_seconds(proc.pid) - own) / elapsed, 100.0 * (cpu_seconds(xvfb.pid) - server) / elapsed)
+    return (1e-7 * (cpu_ns(proc.pid) - own) / elapsed, 1e-7 * (cpu_ns(xvfb.pid) - server) / elapsed)
 
 
 def saver_cost(program, xvfb, display, workdir, setting, seconds, scale):
@@ -84,7 +110,7 @@ def saver_cost(program, xvfb, display, workdir, setting, seconds, scale):
 
 
 def hack_cost(hack, xvfb, display, seconds):
-    proc = subprocess.Popen([os.path.join(HACKS, hack), "-root", "-delay", "50000"],
+    proc = subprocess.Popen([os.path.join(HACKS, hack[0]), "-root", *hack[1:]],
                             env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
@@ -167,6 +193,7 @@ def main():
     parser.add_argument("--program", required=True, help="sorane")
     parser.add_argument("--scenes", required=True, help="sorane.xml, the scenes the program offers")
     parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--repeats", type=int, default=3, help="runs of each scene and its hack, by turns")
     parser.add_argument("--size", default="1920x1080", help="the X screen, WIDTHxHEIGHT")
     parser.add_argument("--scale", default="", help="SORANE_SCALE for the saver (default: its own choice)")
     parser.add_argument("--no-peers", action="store_true", help="leave out XScreenSaver's hacks")
@@ -178,8 +205,8 @@ def main():
     peers = not args.no_peers
     scenes = scenes_of(args.scenes)
     for _, _, _, hack in scenes:
-        if peers and hack and not os.access(os.path.join(HACKS, hack), os.X_OK):
-            sys.exit(f"{HACKS}/{hack} is missing (Debian: xscreensaver-data, xscreensaver-data-extra)")
+        if peers and hack and not os.access(os.path.join(HACKS, hack[0]), os.X_OK):
+            sys.exit(f"{HACKS}/{hack[0]} is missing (Debian: xscreensaver-data, xscreensaver-data-extra)")
     width, height = (int(v) for v in args.size.split("x"))
     workdir = tempfile.mkdtemp(prefix="sorane-saver-cpu-")
     xvfb, display = start_xvfb(width, height)
@@ -187,20 +214,34 @@ def main():
         if args.hack:
             return hack_mode(args, scenes, xvfb, display, workdir)
         memcpy = memcpy_frames_per_cpu_second(width, height)
+        pairs = []
         for name, _, setting, hack in scenes:
             if setting is None:
                 continue  # /s runs only what the settings offer
-            own, server, start, memory = saver_cost(args.program, xvfb, display, workdir, setting, args.seconds,
-                                                    args.scale)
-            line = (f"{name}: {own + server:.2f} % of one core ({own:.2f} own + {server:.2f} X server) "
-                    f"over {args.seconds:.0f} s; {2000 / max(own + server, 0.01):.0f} frames per CPU-second "
-                    f"(one memcpy of the frame: {memcpy:.0f}); start to first frame {start:.0f} ms; "
-                    f"peak memory {memory:.1f} MB")
-            if peers and hack:
-                hown, hserver = hack_cost(hack, xvfb, display, args.seconds)
-                line += (f"\n  {hack} -delay 50000: {hown + hserver:.2f} % ({hown:.2f} + {hserver:.2f});"
-                         f" the saver is {(own + server) / (hown + hserver):.2f} x {hack}")
-            print(line, flush=True)
+            savers, peers_seen = [], []
+            for _ in range(args.repeats):  # the saver and its hack by turns: the machine's drift falls on both
+                own, server, start, memory = saver_cost(args.program, xvfb, display, workdir, setting,
+                                                        args.seconds, args.scale)
+                savers.append(own + server)
+                print(f"{name}: {own + server:.3f} % of one core ({own:.3f} own + {server:.3f} X server) "
+                      f"over {args.seconds:.0f} s; {2000 / max(own + server, 0.01):.0f} frames per CPU-second "
+                      f"(one memcpy of the frame: {memcpy:.0f}); start to first frame {start:.0f} ms; "
+                      f"peak memory {memory:.1f} MB", flush=True)
+                if peers and hack:
+                    hown, hserver = hack_cost(hack, xvfb, display, args.seconds)
+                    peers_seen.append(hown + hserver)
+                    print(f"  {' '.join(hack)}: {hown + hserver:.3f} % ({hown:.3f} + {hserver:.3f})", flush=True)
+            if peers_seen:
+                pairs.append((name, statistics.median(savers), " ".join(hack), statistics.median(peers_seen)))
+        if pairs:
+            print(f"\neach scene beside its hack, own CPU + the X server's share at {args.size}, medians of"
+                  f" {args.repeats} (goals: at most"
+                  f" {PEER_GOAL} x the hack; {', '.join(LIGHT)} under {LIGHT_GOAL} %):")
+            for name, saver, hack, peer in pairs:
+                ratio = saver / max(peer, 1e-9)
+                light = name in LIGHT and saver >= LIGHT_GOAL
+                verdict = "missed" if ratio > PEER_GOAL or light else "met"
+                print(f"  {name:24} {saver:6.3f} %   {hack:36} {peer:6.3f} %   {ratio:5.2f} x   {verdict}")
     finally:
         xvfb.terminate()
         xvfb.wait(timeout=10)
