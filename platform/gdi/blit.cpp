@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/same_pixels.h"
 
 using namespace plat::gdi;
 using plat::Damage;
 using plat::PixelRect;
 using plat::Surface;
+using plat::TileMask;
 
 namespace {
 
@@ -74,8 +76,20 @@ std::size_t LastDifference(const std::uint32_t* a, const std::uint32_t* b, std::
     return end;
 }
 
-// Copies the rows of `area` that differ, pixel span by span, and adds the
-// spans it wrote to `written`.
+// Marks the tiles of dst's row y where [left, right) of `to` and `from` differ.
+void MarkChangedTiles(Surface& dst, int y, int left, int right, const std::uint32_t* to, const std::uint32_t* from) {
+    for (int x = left; x < right;) {
+        const int end = std::min(right, (x / TileMask::kTile + 1) * TileMask::kTile);
+        const bool same = end - x == TileMask::kTile
+                              ? plat::SamePixels(to + (x - left), from + (x - left), TileMask::kTile)
+                              : plat::SamePixels(to + (x - left), from + (x - left), end - x);
+        if (!same) dst.markTileOf(x, y);
+        x = end;
+    }
+}
+
+// Copies the rows of `area` that differ, pixel span by span, marks the tiles
+// that differ and adds the spans it wrote to `written`.
 void CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop,
                      Damage& written) {
     const std::size_t width = std::size_t(area.width());
@@ -84,6 +98,7 @@ void CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, in
         const std::uint32_t* from = src.row(srcTop + row) + srcLeft;
         if (std::memcmp(to, from, width * sizeof *to) == 0) continue;
         const std::size_t first = FirstDifference(to, from, width), last = LastDifference(to, from, width);
+        MarkChangedTiles(dst, area.top + row, area.left + int(first), area.left + int(last), to + first, from + first);
         std::memcpy(to + first, from + first, (last - first) * sizeof *to);
         written.add({area.left + int(first), area.top + row, area.left + int(last), area.top + row + 1});
     }
@@ -110,7 +125,7 @@ void CopyBetween(Surface& dst, const PixelRect& area, const Surface& src, int sr
     } else {
         CopyChangedRows(dst, area, src, srcLeft, srcTop, written);
     }
-    for (const PixelRect& r : written.rects()) dst.markDirty(r);
+    for (const PixelRect& r : written.rects()) dst.markDirtyAround(r);
     src.watchFor(dst.id());
     dst.setReceived({src.id(), area, srcLeft, srcTop, dst.writes()});
 }

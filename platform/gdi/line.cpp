@@ -78,6 +78,7 @@ void DrawLine(plat::Surface& surface, const plat::PixelRect& clip, std::int64_t 
     auto plot = [&](std::int64_t a, std::int64_t b) {
         std::int64_t x = xMajor ? a : b, y = xMajor ? b : a;
         surface.row(int(y))[x] = pixel;
+        surface.markTileOf(int(x), int(y));
     };
     std::int64_t startX = xMajor ? majorPos : minorPos, startY = xMajor ? minorPos : majorPos;
     for (std::int64_t t = tFirst;; ++t) {
@@ -91,8 +92,8 @@ void DrawLine(plat::Surface& surface, const plat::PixelRect& clip, std::int64_t 
         }
     }
     std::int64_t endX = xMajor ? majorPos : minorPos, endY = xMajor ? minorPos : majorPos;
-    surface.markDirty({int(std::min(startX, endX)), int(std::min(startY, endY)), int(std::max(startX, endX)) + 1,
-                       int(std::max(startY, endY)) + 1});
+    surface.markDirtyAround({int(std::min(startX, endX)), int(std::min(startY, endY)), int(std::max(startX, endX)) + 1,
+                             int(std::max(startY, endY)) + 1});
 }
 
 }  // namespace

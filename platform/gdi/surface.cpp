@@ -45,6 +45,7 @@ Surface::Surface(const Surface& other)
       pixels_(Allocate(other.width_, other.height_)),
       uncleared_(other.uncleared_),
       damage_(other.damage_),
+      tiles_(other.tiles_),
       id_(NextId()),
       solid_(other.solid_) {
     if (pixels_ && !uncleared_)
@@ -62,6 +63,7 @@ Surface::Surface(Surface&& other) noexcept
       pixels_(std::move(other.pixels_)),
       uncleared_(std::exchange(other.uncleared_, false)),
       damage_(std::move(other.damage_)),
+      tiles_(std::move(other.tiles_)),
       id_(other.id_),
       writes_(other.writes_),
       watches_(std::move(other.watches_)),
@@ -69,6 +71,7 @@ Surface::Surface(Surface&& other) noexcept
       solid_(std::move(other.solid_)) {
     other.width_ = other.height_ = 0;
     other.damage_.clear();
+    other.tiles_ = TileMask();
     other.id_ = NextId();
     other.watches_.clear();
     other.received_.reset();
@@ -82,6 +85,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     pixels_ = std::move(other.pixels_);
     uncleared_ = std::exchange(other.uncleared_, false);
     damage_ = std::move(other.damage_);
+    tiles_ = std::move(other.tiles_);
     id_ = other.id_;
     writes_ = other.writes_;
     watches_ = std::move(other.watches_);
@@ -89,6 +93,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     solid_ = std::move(other.solid_);
     other.width_ = other.height_ = 0;
     other.damage_.clear();
+    other.tiles_ = TileMask();
     other.id_ = NextId();
     other.watches_.clear();
     other.received_.reset();
@@ -103,6 +108,8 @@ void Surface::resize(int width, int height) {
     uncleared_ = pixels_ != nullptr;
     damage_.clear();
     damage_.add(bounds());
+    tiles_.resize(width_, height_);
+    tiles_.mark(bounds());
     forgetCopies();
     solid_ = Solid{0, {}};
 }
@@ -123,16 +130,21 @@ void Surface::forgetCopies() {
     received_.reset();
 }
 
-void Surface::markDirty(const PixelRect& r) {
+void Surface::markDirty(const PixelRect& r) { markBox(r, true); }
+
+void Surface::markDirtyAround(const PixelRect& box) { markBox(box, false); }
+
+void Surface::markBox(const PixelRect& r, bool tiles) {
     const PixelRect part = r.intersect(bounds());
     if (part.empty()) return;
-    markChanged(part);
+    markChanged(part, tiles);
     if (solid_) solid_->writtenSince.add(part);
 }
 
-void Surface::markChanged(const PixelRect& part) {
+void Surface::markChanged(const PixelRect& part, bool tiles) {
     ++writes_;
     damage_.add(part);
+    if (tiles) tiles_.mark(part);
     for (Watch& w : watches_) w.changed.add(part);
 }
 
@@ -166,6 +178,7 @@ PixelRect Surface::takeDirty() { return takeDamage().bounds(); }
 Damage Surface::takeDamage() {
     Damage taken = std::move(damage_);
     damage_.clear();
+    tiles_.clear();
     return taken;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/gdi/damage.h"
 #include "platform/gdi/pixel_rect.h"
+#include "platform/gdi/tile_mask.h"
 
 namespace plat {
 
@@ -43,6 +44,12 @@ public:
 
     // Changed since the last take; clipped to the bounds.
     void markDirty(const PixelRect& r);
+    // A thin trace: the writer marks the tile of each pixel it wrote, then
+    // the box around them, which then goes to the damage alone.
+    void markTileOf(int x, int y) { tiles_.markPixel(x, y); }
+    void markDirtyAround(const PixelRect& box);
+    // The tiles written since the last take, finer than the damage.
+    const TileMask& tiles() const { return tiles_; }
     void markAllDirty() { markDirty(bounds()); }
     const Damage& damage() const { return damage_; }
     PixelRect dirty() const { return damage_.bounds(); }
@@ -94,7 +101,8 @@ private:
     };
 
     void forgetCopies();
-    void markChanged(const PixelRect& part);  // part lies within the bounds
+    void markBox(const PixelRect& r, bool tiles);
+    void markChanged(const PixelRect& part, bool tiles = true);  // part lies within the bounds
     void fillRows(const PixelRect& part, std::uint32_t pixel);
     std::uint32_t* pixels() const {
         if (uncleared_) clear();
@@ -108,6 +116,7 @@ private:
     std::unique_ptr<std::uint32_t[], FreePixels> pixels_;
     mutable bool uncleared_ = false;
     Damage damage_;
+    TileMask tiles_;
     std::uint64_t id_;
     std::uint64_t writes_ = 0;
     mutable std::vector<Watch> watches_;

@@ -74,11 +74,14 @@ TEST_F(CopyTrackingTest, EveryFrameEqualsANaiveCopyAndMarksWhatChanged) {
         ASSERT_TRUE(BitBlt(screen.dc(), 0, 0, kW, kH, back.dc(), 0, 0, SRCCOPY));
         const std::vector<std::uint32_t> after = Pixels(screen.surface());
         ASSERT_EQ(after, Pixels(back.surface())) << "the frame differs from a naive copy";
+        const plat::TileMask tiles = screen.surface().tiles();
         const plat::Damage marked = screen.surface().takeDamage();
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 if (before[std::size_t(y * kW + x)] != after[std::size_t(y * kW + x)]) {
                     ASSERT_TRUE(Marked(marked, x, y)) << "changed but not marked: " << x << ", " << y;
+                    ASSERT_TRUE(tiles.marked(x / plat::TileMask::kTile, y / plat::TileMask::kTile))
+                        << "changed in a tile not marked: " << x << ", " << y;
                 }
         incremental += marked.bounds().width() < kW || marked.bounds().height() < kH;
     }

@@ -119,12 +119,15 @@ TEST_F(FillTrackingTest, EveryStepEqualsPlainFillsAndMarksWhatChanged) {
         }
         const std::vector<std::uint32_t> after = Pixels(tracked.surface());
         ASSERT_EQ(after, Pixels(plain.surface())) << "op " << op;
+        const plat::TileMask tiles = tracked.surface().tiles();
         const plat::Damage marked = tracked.surface().takeDamage();
         if (op != 11) {
             for (int y = 0; y < kH; ++y)
                 for (int x = 0; x < kW; ++x)
                     if (before[std::size_t(y * kW + x)] != after[std::size_t(y * kW + x)]) {
                         ASSERT_TRUE(Marked(marked, x, y)) << "changed but not marked: " << x << ", " << y;
+                        ASSERT_TRUE(tiles.marked(x / plat::TileMask::kTile, y / plat::TileMask::kTile))
+                            << "changed in a tile not marked: " << x << ", " << y;
                     }
         }
         if (whole) {
