@@ -1,0 +1,151 @@
+#include "platform/backend/changed_parts.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "platform/gdi/same_pixels.h"
+
+namespace plat {
+namespace {
+
+constexpr std::int64_t kBandDensity = 3;
+
+struct Run {
+    int left, right;
+    bool operator==(const Run&) const = default;
+};
+
+// Which of the 8 pixels from a and b differ, a bit each; a constant count
+// lets the compiler compare them all at once.
+template <int kCount>
+unsigned Differing(const std::uint32_t* a, const std::uint32_t* b) {
+    unsigned bits = 0;
+    for (int i = 0; i < kCount; ++i) bits |= unsigned(a[i] != b[i]) << i;
+    return bits;
+}
+
+unsigned Differing(const std::uint32_t* a, const std::uint32_t* b, int count) {
+    if (count == 8) return Differing<8>(a, b);
+    unsigned bits = 0;
+    for (int i = 0; i < count; ++i) bits |= unsigned(a[i] != b[i]) << i;
+    return bits;
+}
+
+// The runs of [left, right) where the two rows differ, appended to `runs`,
+// joined with the last one when the gap is small.
+void AddRuns(const std::uint32_t* a, const std::uint32_t* b, int left, int right, std::vector<Run>& runs) {
+    for (int x = left; x < right; x += 8) {
+        if (x + 8 <= right && SamePixels(a + x, b + x, 8)) continue;
+        for (unsigned bits = Differing(a + x, b + x, std::min(8, right - x)); bits;) {
+            const int start = std::countr_zero(bits);
+            const int length = std::countr_one(bits >> start);
+            bits &= ~(((1u << length) - 1) << start);
+            const Run run{x + start, x + start + length};
+            if (!runs.empty() && run.left - runs.back().right <= kChangedRunGap)
+                runs.back().right = run.right;
+            else
+                runs.push_back(run);
+        }
+    }
+}
+
+std::int64_t Width(const std::vector<Run>& runs) {
+    std::int64_t width = 0;
+    for (const Run& r : runs) width += r.right - r.left;
+    return width;
+}
+
+// The next row joins the band when it has as many runs and the band, its
+// runs widened to hold the row's, stays within kBandDensity of what the
+// rows' own runs hold: a slanting trace then goes as a few rows a part, not
+// one. `rows` counts the band's rows with this one.
+bool Widens(std::vector<Run>& band, const std::vector<Run>& row, int rows, std::int64_t& marked) {
+    if (band.size() != row.size() || band.empty()) return band == row;
+    std::int64_t width = 0;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const Run both{std::min(band[i].left, row[i].left), std::max(band[i].right, row[i].right)};
+        if (i > 0 && both.left <= std::max(band[i - 1].right, row[i - 1].right)) return false;  // they would touch
+        width += both.right - both.left;
+    }
+    const std::int64_t rowMarked = Width(row);
+    if (width * rows > kBandDensity * (marked + rowMarked)) return false;
+    for (std::size_t i = 0; i < band.size(); ++i)
+        band[i] = {std::min(band[i].left, row[i].left), std::max(band[i].right, row[i].right)};
+    marked += rowMarked;
+    return true;
+}
+
+// AddRuns over the marked tiles of [left, right) only, or all of it.
+void AddMarkedRuns(const std::uint32_t* a, const std::uint32_t* b, int y, int left, int right, const TileMask* tiles,
+                   std::vector<Run>& runs) {
+    if (!tiles) return AddRuns(a, b, left, right, runs);
+    constexpr int kTile = TileMask::kTile;
+    const int tileY = y / kTile, end = (right + kTile - 1) / kTile;
+    for (int tx = tiles->next(tileY, left / kTile, end); tx < end;) {
+        const int stop = tiles->next(tileY, tx, end, false);
+        AddRuns(a, b, std::max(left, tx * kTile), std::min(right, stop * kTile), runs);
+        tx = tiles->next(tileY, stop, end);
+    }
+}
+
+// Whether any tile of tile row tileY under the parts is marked.
+bool AnyMarked(const TileMask& tiles, int tileY, const std::vector<PixelRect>& parts) {
+    constexpr int kTile = TileMask::kTile;
+    for (const PixelRect& r : parts) {
+        if (r.bottom <= tileY * kTile || r.top >= (tileY + 1) * kTile) continue;
+        const int end = (r.right + kTile - 1) / kTile;
+        if (tiles.next(tileY, r.left / kTile, end) < end) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<PixelRect> ChangedParts(const std::uint32_t* shown, int shownPitch, const std::uint32_t* now, int nowPitch,
+                                    const PixelRect& bounds, std::span<const PixelRect> damage, const TileMask* tiles) {
+    std::vector<PixelRect> parts;
+    for (const PixelRect& r : damage)
+        if (const PixelRect c = r.intersect(bounds); !c.empty()) parts.push_back(c);
+    if (parts.empty()) return {};
+    std::sort(parts.begin(), parts.end(), [](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
+    int top = parts.front().top, bottom = parts.front().bottom;
+    for (const PixelRect& r : parts) top = std::min(top, r.top), bottom = std::max(bottom, r.bottom);
+
+    std::vector<PixelRect> bands;
+    std::vector<Run> band, row;  // the open band's runs (from bandTop to y), this row's
+    int bandTop = top;
+    std::int64_t bandMarked = 0;  // the pixels of its rows' own runs
+    const auto close = [&](int y) {
+        for (const Run& run : band) bands.push_back({run.left, bandTop, run.right, y});
+        band.clear();
+    };
+    for (int y = top; y < bottom; ++y) {
+        row.clear();
+        if (tiles && (y == top || y % TileMask::kTile == 0) && !AnyMarked(*tiles, y / TileMask::kTile, parts)) {
+            close(y);  // rows whose tiles nothing wrote: nothing changed there
+            bandTop = y;
+            y = std::min(bottom, (y / TileMask::kTile + 1) * TileMask::kTile) - 1;
+            continue;
+        }
+        const std::uint32_t* before = shown + std::ptrdiff_t(y) * shownPitch;
+        const std::uint32_t* after = now + std::ptrdiff_t(y) * nowPitch;
+        // Parts overlap in no pixel but may share a row: taken left to right,
+        // each row's runs come out in order.
+        int from = 0;
+        for (const PixelRect& r : parts) {
+            if (y < r.top || y >= r.bottom) continue;
+            const int left = std::max(r.left, from);
+            if (left < r.right) AddMarkedRuns(before, after, y, left, r.right, tiles, row);
+            from = std::max(from, r.right);
+        }
+        if (Widens(band, row, y + 1 - bandTop, bandMarked)) continue;
+        close(y);
+        band.swap(row);
+        bandTop = y;
+        bandMarked = Width(band);
+    }
+    close(bottom);
+    return bands;
+}
+
+}  // namespace plat
