@@ -139,13 +139,18 @@ void SdlBackend::presentFullScreen(std::span<const TopLevelView> views) {
         closeFullScreen();
         openFullScreen(views.front());
     }
-    const std::vector<PixelRect> parts = compositor_.compose(views);
-    // A lone window over a lone monitor is the whole picture: shown from its own surface.
+    // A lone window over a lone monitor is the whole picture: shown from its
+    // own surface, where only the tiles it wrote can differ (taken before the
+    // compositor takes its damage, and them with it).
     const Surface* lone = views.size() == 1 && monitors_.size() == 1 ? views[0].surface : nullptr;
-    if (lone && views[0].screen.left == 0 && views[0].screen.top == 0 &&
-        lone->bounds().contains(compositor_.bounds()) && monitors_[0]->real().left == layout_.bounds.left &&
-        monitors_[0]->real().top == layout_.bounds.top) {
-        monitors_[0]->show(*lone, parts, 0, 0, layout_.scale);
+    const bool alone = lone && views[0].screen.left == 0 && views[0].screen.top == 0 &&
+                       lone->bounds().contains(compositor_.bounds()) &&
+                       monitors_[0]->real().left == layout_.bounds.left &&
+                       monitors_[0]->real().top == layout_.bounds.top;
+    if (alone) written_ = lone->tiles();
+    const std::vector<PixelRect> parts = compositor_.compose(views);
+    if (alone) {
+        monitors_[0]->show(*lone, parts, 0, 0, layout_.scale, &written_);
         return;
     }
     const auto paint = [this](const PixelRect& part, const ScreenTarget& t) { return compositor_.paint(part, t); };

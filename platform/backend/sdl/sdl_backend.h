@@ -95,6 +95,7 @@ private:
     Session session_;  // first, so it ends last
     sdl::DisplayLayout layout_;
     ScreenCompositor compositor_;
+    TileMask written_;  // the lone window's tiles for this present (kept: no allocation a frame)
     std::vector<std::unique_ptr<sdl::SdlWindow>> monitors_;  // while a full-screen window is up
     std::unique_ptr<sdl::ScreenHold> hold_;                  // over monitors_, while they are up
     std::uint16_t fullScreenWindow_ = 0;

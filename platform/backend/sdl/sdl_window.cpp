@@ -111,24 +111,26 @@ void SdlWindow::show(const PixelRect& bounds, std::span<const PixelRect> parts, 
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
-void SdlWindow::show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale) {
+void SdlWindow::show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale,
+                     const TileMask* tiles) {
     const bool covers = scale == 1 && offsetX == 0 && offsetY == 0 && source.width() >= real_.width() &&
                         source.height() >= real_.height();
-    if (covers && showDirect(source, parts)) return;
+    if (covers && showDirect(source, parts, tiles)) return;
     show(source.bounds(), parts, offsetX, offsetY, scale, [&](const PixelRect& part, const ScreenTarget& t) {
         return BlowUp(source, part, t.picture, t.offsetX, t.offsetY, t.scale, t.orBits);
     });
 }
 
-bool SdlWindow::showDirect(const Surface& source, std::span<const PixelRect> parts) {
+bool SdlWindow::showDirect(const Surface& source, std::span<const PixelRect> parts, const TileMask* tiles) {
     if (!directTried_) direct_ = XDirectPut::For(window_);
     directTried_ = true;
     if (!direct_) return false;
     const PixelRect whole{0, 0, real_.width(), real_.height()};
-    if (stale_ || !shownDirect_) parts = std::span<const PixelRect>(&whole, 1);
+    const bool shownBefore = !stale_ && shownDirect_;
+    if (!shownBefore) parts = std::span<const PixelRect>(&whole, 1);
     stale_ = false;
     shownDirect_ = true;
-    direct_->put(source, parts);
+    direct_->put(source, parts, shownBefore, tiles);
     return true;
 }
 

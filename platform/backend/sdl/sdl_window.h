@@ -46,7 +46,10 @@ public:
     // The same for a surface of the layer's own. One that covers the window
     // unenlarged goes straight from its pixels to the screen where the
     // display takes them as they are, so the window needs no surface of SDL's.
-    void show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale);
+    // `tiles`, when given, are the tiles of `source` written since its last
+    // show: only they can differ from what the window shows.
+    void show(const Surface& source, std::span<const PixelRect> parts, int offsetX, int offsetY, int scale,
+              const TileMask* tiles = nullptr);
 
     // The window's surface is to be drawn anew (SDL resized it).
     void invalidate() { stale_ = true; }
@@ -57,7 +60,7 @@ public:
 
 private:
     SDL_Surface* freshSurface();
-    bool showDirect(const Surface& source, std::span<const PixelRect> parts);
+    bool showDirect(const Surface& source, std::span<const PixelRect> parts, const TileMask* tiles);
 
     SDL_Window* window_ = nullptr;
     PixelRect real_;

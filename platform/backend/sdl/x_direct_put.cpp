@@ -5,7 +5,9 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <vector>
 
+#include "platform/backend/changed_parts.h"
 #include "platform/backend/sdl/x_image_buffer.h"
 
 namespace plat::sdl {
@@ -57,26 +59,37 @@ XImageBuffer* XDirectPut::sharedFor(const Surface& source) {
         return shared_.get();
     shared_.reset();
     shared_ = XImageBuffer::Make(x_->display, x_->visual, x_->depth, source.width(), source.height());
+    fresh_ = true;  // it holds nothing of what the window shows
     if (shared_ && shared_->shared() && shared_->image()->bits_per_pixel == 32) return shared_.get();
     shared_.reset();
     sharing_ = false;
     return nullptr;
 }
 
-void XDirectPut::put(const Surface& source, std::span<const PixelRect> rects) {
+void XDirectPut::put(const Surface& source, std::span<const PixelRect> rects, bool shownBefore, const TileMask* tiles) {
     if (rects.empty() || source.width() <= 0 || source.height() <= 0) return;
     if (XImageBuffer* shared = sharedFor(source)) {
-        // The server reads the segment when it gets to the request, maybe
-        // while the next frame is copied in: it then shows a newer pixel,
-        // which that frame puts again anyway.
+        // The segment holds what was put last: against it, a thin trace's
+        // box shrinks to the pixels that changed. The server reads the
+        // segment when it gets to the request, maybe while the next frame is
+        // copied in: it then shows a newer pixel, which that frame puts again.
         XImage* image = shared->image();
+        const int pitch = image->bytes_per_line / 4;
+        auto* pixels = reinterpret_cast<std::uint32_t*>(image->data);
+        shownBefore = shownBefore && !fresh_;
+        fresh_ = false;
+        std::vector<PixelRect> changed;
+        if (shownBefore) {
+            changed = ChangedParts(pixels, pitch, source, rects, tiles);
+            rects = changed;
+        }
         for (const PixelRect& rect : rects) {
             const PixelRect r = rect.intersect(source.bounds());
             for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(image->data + std::ptrdiff_t(y) * image->bytes_per_line + std::ptrdiff_t(r.left) * 4,
-                            source.row(y) + r.left, std::size_t(r.width()) * 4);
+                std::memcpy(pixels + std::ptrdiff_t(y) * pitch + r.left, source.row(y) + r.left,
+                            std::size_t(r.width()) * 4);
         }
-        shared->put(x_->window, x_->gc, rects);
+        shared->put(x_->window, x_->gc, rects, shownBefore);
         return;
     }
     // The image only lends the surface's pixels to Xlib, which reads them.

@@ -24,8 +24,10 @@ public:
     XDirectPut& operator=(const XDirectPut&) = delete;
 
     // Surface pixel (x, y) goes to window pixel (x, y); `rects` are clipped
-    // to the surface, the server clips them to the window.
-    void put(const Surface& source, std::span<const PixelRect> rects);
+    // to the surface, the server clips them to the window. With `shownBefore`
+    // the window shows what was put last, so only what differs from it goes
+    // (read only in `tiles`, when given).
+    void put(const Surface& source, std::span<const PixelRect> rects, bool shownBefore, const TileMask* tiles);
 
 private:
     struct X;
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<X> x_;
     std::unique_ptr<XImageBuffer> shared_;
     bool sharing_ = true;  // till the server refuses it
+    bool fresh_ = false;   // the shared image was just made
 };
 
 }  // namespace plat::sdl

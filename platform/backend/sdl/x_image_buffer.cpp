@@ -48,7 +48,8 @@ bool Share(Display* display, XImage* image, XShmSegmentInfo& shm) {
 
 }  // namespace
 
-void PutImageRects(Display* display, Drawable to, GC gc, XImage* image, bool shared, std::span<const PixelRect> rects) {
+void PutImageRects(Display* display, Drawable to, GC gc, XImage* image, bool shared, std::span<const PixelRect> rects,
+                   bool banded) {
     const PixelRect all{0, 0, image->width, image->height};
     std::vector<XRectangle> clip;
     PixelRect bounds;
@@ -64,7 +65,7 @@ void PutImageRects(Display* display, Drawable to, GC gc, XImage* image, bool sha
     }
     if (clip.empty()) return;
     const bool clipped = clip.size() > 1;
-    if (clipped) XSetClipRectangles(display, gc, 0, 0, clip.data(), int(clip.size()), Unsorted);
+    if (clipped) XSetClipRectangles(display, gc, 0, 0, clip.data(), int(clip.size()), banded ? YXBanded : Unsorted);
     XShmPutImage(display, to, gc, image, bounds.left, bounds.top, bounds.left, bounds.top, unsigned(bounds.width()),
                  unsigned(bounds.height()), False);
     if (clipped) XSetClipMask(display, gc, None);

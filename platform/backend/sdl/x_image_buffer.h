@@ -17,8 +17,11 @@ namespace plat::sdl {
 // go as one request: they become the GC's clip and their bounds are put, so
 // the server copies only them and a frame of a thousand small parts costs
 // about what one of their pixels does. Otherwise each goes on its own, as
-// every pixel of a plain put travels through the connection.
-void PutImageRects(Display* display, Drawable to, GC gc, XImage* image, bool shared, std::span<const PixelRect> rects);
+// every pixel of a plain put travels through the connection. `banded` rects
+// are in the order ChangedParts gives (changed_parts.h), which the server
+// then takes as it is instead of sorting them into a region.
+void PutImageRects(Display* display, Drawable to, GC gc, XImage* image, bool shared, std::span<const PixelRect> rects,
+                   bool banded = false);
 
 class XImageBuffer {
 public:
@@ -30,8 +33,8 @@ public:
 
     XImage* image() const { return image_; }
     bool shared() const { return shared_; }
-    void put(Drawable to, GC gc, std::span<const PixelRect> rects) const {
-        PutImageRects(display_, to, gc, image_, shared_, rects);
+    void put(Drawable to, GC gc, std::span<const PixelRect> rects, bool banded = false) const {
+        PutImageRects(display_, to, gc, image_, shared_, rects, banded);
     }
 
 private:

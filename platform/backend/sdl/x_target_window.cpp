@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/backend/changed_parts.h"
 #include "platform/backend/sdl/lost_display.h"
 
 namespace plat::sdl {
@@ -134,7 +136,8 @@ void XTargetWindow::makeImage() {
     const XImage* image = buffer_ ? buffer_->image() : nullptr;
     direct_ = image && image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
               image->blue_mask == 0xFF && image->byte_order == (ImageByteOrder(display_));
-    staging_.assign(direct_ ? 0 : std::size_t(width_) * height_, 0);
+    staging_.assign(std::size_t(width_) * height_, 0);
+    fresh_ = true;
 }
 
 void XTargetWindow::present(const PixelRect&, std::span<const PixelRect> parts, int scale, const Painter& paint) {
@@ -144,7 +147,7 @@ void XTargetWindow::present(const PixelRect&, std::span<const PixelRect> parts, 
         const PixelRect r = paint(part, target);
         if (!r.empty()) real.push_back(r);
     }
-    send(real);
+    send(real, true);
 }
 
 void XTargetWindow::wait(int timeoutMs, int signalFd) {
@@ -167,7 +170,7 @@ XTargetWindow::News XTargetWindow::take() {
             }
         } else if (e.type == Expose && e.xexpose.window == window_) {
             const PixelRect r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
-            send(std::span<const PixelRect>(&r, 1));
+            send(std::span<const PixelRect>(&r, 1), false);
         } else if (e.type == DestroyNotify && e.xdestroywindow.window == window_) {
             ended_ = true;
         } else if (e.type == ClientMessage && own_ && Atom(e.xclient.data.l[0]) == deleteWindow_) {
@@ -179,13 +182,7 @@ XTargetWindow::News XTargetWindow::take() {
     return news;
 }
 
-RealPicture XTargetWindow::picture() {
-    if (direct_) {
-        XImage* image = buffer_->image();
-        return {reinterpret_cast<std::uint32_t*>(image->data), width_, height_, image->bytes_per_line / 4};
-    }
-    return {staging_.data(), width_, height_, width_};
-}
+RealPicture XTargetWindow::picture() { return {staging_.data(), width_, height_, width_}; }
 
 // From the staging pixels into the image, in the visual's own format.
 void XTargetWindow::convert(const PixelRect& r) {
@@ -198,20 +195,36 @@ void XTargetWindow::convert(const PixelRect& r) {
         }
 }
 
-void XTargetWindow::send(std::span<const PixelRect> rects) {
+void XTargetWindow::send(std::span<const PixelRect> rects, bool shownBefore) {
     if (ended_ || windowGone || !buffer_) return;
+    XImage* image = buffer_->image();
     const PixelRect all{0, 0, width_, height_};
+    // The image holds what was put last: against it, only what changed goes.
+    const bool exact = direct_ && buffer_->shared() && shownBefore && !fresh_;
+    fresh_ = false;
     std::vector<PixelRect> parts;
-    for (const PixelRect& r : rects) {
-        const PixelRect part = r.intersect(all);
-        if (part.empty()) continue;
-        if (!direct_) convert(part);
-        parts.push_back(part);
+    if (exact) {
+        parts = ChangedParts(reinterpret_cast<const std::uint32_t*>(image->data), image->bytes_per_line / 4,
+                             staging_.data(), width_, all, rects);
+    } else {
+        for (const PixelRect& r : rects)
+            if (const PixelRect part = r.intersect(all); !part.empty()) parts.push_back(part);
     }
     if (parts.empty()) return;
-    buffer_->put(window_, gc_, parts);
-    // The image is ours to draw into again only when the server has read it.
-    buffer_->shared() ? (void)XSync(display_, False) : (void)XFlush(display_);
+    for (const PixelRect& r : parts) {
+        if (!direct_) {
+            convert(r);
+            continue;
+        }
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(image->data + std::ptrdiff_t(y) * image->bytes_per_line + std::ptrdiff_t(r.left) * 4,
+                        staging_.data() + std::size_t(y) * width_ + r.left, std::size_t(r.width()) * 4);
+    }
+    // The image changes only here, to what the window is to show: when the
+    // server reads it late, it shows a newer pixel, which the next put sends
+    // again, so the put needs no round trip.
+    buffer_->put(window_, gc_, parts, exact);
+    XFlush(display_);
 }
 
 }  // namespace plat::sdl

@@ -1,9 +1,9 @@
 // The X window that hack mode draws into, through a connection of its own:
 // a window someone else made (only its size, its exposures and its end are
 // asked for: no input, so the daemon keeps the keyboard and the pointer), or
-// a preview window of our own. The picture is kept in an image as large as
-// the window, in shared memory where the server offers it, and the changed
-// rectangles are sent.
+// a preview window of our own. The picture is drawn in a frame of our own;
+// what changed of it is copied into an image as large as the window, in
+// shared memory where the server offers it, and sent.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -38,10 +38,12 @@ public:
 
 private:
     // The picture to draw into (0x00RRGGBB), with the bits that make a pixel
-    // opaque for the window's visual; send() puts real rectangles of it on screen.
+    // opaque for the window's visual; send() puts what changed of real
+    // rectangles of it on screen (`shownBefore`: the window shows what was
+    // put last; an exposure has lost it).
     RealPicture picture();
     std::uint32_t opaqueBits() const { return depth_ == 32 ? 0xFF000000u : 0u; }
-    void send(std::span<const PixelRect> rects);
+    void send(std::span<const PixelRect> rects, bool shownBefore);
 
     XTargetWindow(Display* display, Window window, bool own);
     bool watch(std::string& error);
@@ -57,8 +59,9 @@ private:
     int width_ = 0, height_ = 0;
     GC gc_ = nullptr;
     std::unique_ptr<XImageBuffer> buffer_;
-    bool direct_ = false;                 // the image's pixels are 0x00RRGGBB: drawn into at once
-    std::vector<std::uint32_t> staging_;  // else drawn here and converted as sent
+    bool direct_ = false;                 // the image's pixels are 0x00RRGGBB: copied, not converted
+    std::vector<std::uint32_t> staging_;  // drawn here, and sent from here into the image
+    bool fresh_ = true;                   // the image was just made: it holds nothing shown
     bool ended_ = false;
 };
 
