@@ -92,10 +92,18 @@ std::optional<InputEvent> HackBackend::waitEvent(std::optional<std::uint32_t> de
 }
 
 void HackBackend::present(std::span<const TopLevelView> bottomToTop) {
+    // A lone window that is the whole picture unenlarged: only the tiles it
+    // wrote can differ (taken before the compositor takes them with its damage).
+    const Surface* lone = bottomToTop.size() == 1 && scale_ == 1 ? bottomToTop[0].surface : nullptr;
+    const bool alone = lone && bottomToTop[0].screen.left == 0 && bottomToTop[0].screen.top == 0 &&
+                       lone->bounds().contains(compositor_.bounds());
+    if (alone) written_ = lone->tiles();
     const std::vector<PixelRect> parts = compositor_.compose(bottomToTop);
     if (parts.empty()) return;
-    window_->present(compositor_.bounds(), parts, scale_,
-                     [this](const PixelRect& part, const ScreenTarget& t) { return compositor_.paint(part, t); });
+    window_->present(
+        compositor_.bounds(), parts, scale_,
+        [this](const PixelRect& part, const ScreenTarget& t) { return compositor_.paint(part, t); },
+        alone ? &written_ : nullptr);
 }
 
 }  // namespace plat

@@ -51,6 +51,7 @@ private:
     int scale_;
     int layerWidth_ = 1, layerHeight_ = 1;
     ScreenCompositor compositor_;
+    TileMask written_;  // the lone window's tiles for this present (kept: no allocation a frame)
     sdl::SdlAudio audio_;
     std::deque<InputEvent> pending_;
     bool endAsked_ = false;

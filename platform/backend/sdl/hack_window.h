@@ -32,8 +32,10 @@ public:
 
     // Shows `parts` of a layer picture of `bounds` that `paint` draws, each
     // layer pixel `scale` real pixels across and down from the window's corner.
-    virtual void present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale,
-                         const Painter& paint) = 0;
+    // `tiles`, when given, are those of a picture as large as the window, shown
+    // unenlarged, that were written since the last present: only they can differ.
+    virtual void present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale, const Painter& paint,
+                         const TileMask* tiles) = 0;
 
     // Returns when the display may have news, `signalFd` (when not -1) is
     // readable, or `timeoutMs` (-1: no limit) have passed.

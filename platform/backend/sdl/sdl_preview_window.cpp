@@ -56,7 +56,7 @@ SdlPreviewWindow::News SdlPreviewWindow::take() {
 }
 
 void SdlPreviewWindow::present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale,
-                               const Painter& paint) {
+                               const Painter& paint, const TileMask*) {
     window_->show(bounds, parts, 0, 0, scale, paint);
 }
 

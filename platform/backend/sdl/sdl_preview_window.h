@@ -22,7 +22,8 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     News take() override;
-    void present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale, const Painter& paint) override;
+    void present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale, const Painter& paint,
+                 const TileMask* tiles) override;
     void wait(int timeoutMs, int signalFd) override;
 
 private:

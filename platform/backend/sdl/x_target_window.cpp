@@ -140,14 +140,17 @@ void XTargetWindow::makeImage() {
     fresh_ = true;
 }
 
-void XTargetWindow::present(const PixelRect&, std::span<const PixelRect> parts, int scale, const Painter& paint) {
+void XTargetWindow::present(const PixelRect&, std::span<const PixelRect> parts, int scale, const Painter& paint,
+                            const TileMask* tiles) {
     const ScreenTarget target{picture(), 0, 0, scale, opaqueBits()};
     std::vector<PixelRect> real;
     for (const PixelRect& part : parts) {
         const PixelRect r = paint(part, target);
         if (!r.empty()) real.push_back(r);
     }
-    send(real, true);
+    const bool fits = tiles && tiles->tilesWide() == (width_ + TileMask::kTile - 1) / TileMask::kTile &&
+                      tiles->tilesHigh() == (height_ + TileMask::kTile - 1) / TileMask::kTile;
+    send(real, true, fits ? tiles : nullptr);
 }
 
 void XTargetWindow::wait(int timeoutMs, int signalFd) {
@@ -195,7 +198,7 @@ void XTargetWindow::convert(const PixelRect& r) {
         }
 }
 
-void XTargetWindow::send(std::span<const PixelRect> rects, bool shownBefore) {
+void XTargetWindow::send(std::span<const PixelRect> rects, bool shownBefore, const TileMask* tiles) {
     if (ended_ || windowGone || !buffer_) return;
     XImage* image = buffer_->image();
     const PixelRect all{0, 0, width_, height_};
@@ -205,7 +208,7 @@ void XTargetWindow::send(std::span<const PixelRect> rects, bool shownBefore) {
     std::vector<PixelRect> parts;
     if (exact) {
         parts = ChangedParts(reinterpret_cast<const std::uint32_t*>(image->data), image->bytes_per_line / 4,
-                             staging_.data(), width_, all, rects);
+                             staging_.data(), width_, all, rects, tiles);
     } else {
         for (const PixelRect& r : rects)
             if (const PixelRect part = r.intersect(all); !part.empty()) parts.push_back(part);

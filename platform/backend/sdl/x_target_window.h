@@ -33,17 +33,18 @@ public:
     int width() const override { return width_; }
     int height() const override { return height_; }
     News take() override;
-    void present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale, const Painter& paint) override;
+    void present(const PixelRect& bounds, std::span<const PixelRect> parts, int scale, const Painter& paint,
+                 const TileMask* tiles) override;
     void wait(int timeoutMs, int signalFd) override;
 
 private:
     // The picture to draw into (0x00RRGGBB), with the bits that make a pixel
     // opaque for the window's visual; send() puts what changed of real
     // rectangles of it on screen (`shownBefore`: the window shows what was
-    // put last; an exposure has lost it).
+    // put last; an exposure has lost it; with `tiles`, only they are read).
     RealPicture picture();
     std::uint32_t opaqueBits() const { return depth_ == 32 ? 0xFF000000u : 0u; }
-    void send(std::span<const PixelRect> rects, bool shownBefore);
+    void send(std::span<const PixelRect> rects, bool shownBefore, const TileMask* tiles = nullptr);
 
     XTargetWindow(Display* display, Window window, bool own);
     bool watch(std::string& error);
