@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstring>
 #include <vector>
 
 #include "platform/backend/changed_parts.h"
@@ -83,12 +82,7 @@ void XDirectPut::put(const Surface& source, std::span<const PixelRect> rects, bo
             changed = ChangedParts(pixels, pitch, source, rects, tiles);
             rects = changed;
         }
-        for (const PixelRect& rect : rects) {
-            const PixelRect r = rect.intersect(source.bounds());
-            for (int y = r.top; y < r.bottom; ++y)
-                std::memcpy(pixels + std::ptrdiff_t(y) * pitch + r.left, source.row(y) + r.left,
-                            std::size_t(r.width()) * 4);
-        }
+        for (const PixelRect& rect : rects) shared->copyIn(source.data(), source.width(), rect);
         shared->put(x_->window, x_->gc, rects, shownBefore);
         return;
     }

@@ -91,6 +91,13 @@ std::unique_ptr<XImageBuffer> XImageBuffer::Make(Display* display, Visual* visua
     return b;
 }
 
+void XImageBuffer::copyIn(const std::uint32_t* pixels, int pitch, const PixelRect& rect) const {
+    const PixelRect r = rect.intersect({0, 0, image_->width, image_->height});
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(image_->data + std::ptrdiff_t(y) * image_->bytes_per_line + std::ptrdiff_t(r.left) * 4,
+                    pixels + std::ptrdiff_t(y) * pitch + r.left, std::size_t(r.width()) * 4);
+}
+
 XImageBuffer::~XImageBuffer() {
     if (!image_) return;
     if (shared_) {

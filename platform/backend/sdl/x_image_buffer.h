@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -32,6 +33,9 @@ public:
     XImageBuffer& operator=(const XImageBuffer&) = delete;
 
     XImage* image() const { return image_; }
+    // Copies `rect` of a 0x00RRGGBB picture (`pitch` pixels a row, placed
+    // as the image is) into a 32-bit image of that format.
+    void copyIn(const std::uint32_t* pixels, int pitch, const PixelRect& rect) const;
     bool shared() const { return shared_; }
     void put(Drawable to, GC gc, std::span<const PixelRect> rects, bool banded = false) const {
         PutImageRects(display_, to, gc, image_, shared_, rects, banded);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/backend/changed_parts.h"
 #include "platform/backend/sdl/lost_display.h"
@@ -219,9 +218,7 @@ void XTargetWindow::send(std::span<const PixelRect> rects, bool shownBefore, con
             convert(r);
             continue;
         }
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(image->data + std::ptrdiff_t(y) * image->bytes_per_line + std::ptrdiff_t(r.left) * 4,
-                        staging_.data() + std::size_t(y) * width_ + r.left, std::size_t(r.width()) * 4);
+        buffer_->copyIn(staging_.data(), width_, r);
     }
     // The image changes only here, to what the window is to show: when the
     // server reads it late, it shows a newer pixel, which the next put sends
