@@ -6,11 +6,13 @@
 // that ChangedParts finds in the tiles written against the frame shown, as
 // the direct put does on a local server. It prints them per tick with the ratio of sent to
 // changed after the first second. Goal: at most 4 x what changed for every
-// scene. A changed pixel outside every part is a fault, counted too.
+// scene. A changed pixel outside every part is a fault, counted too. Beside
+// them, the time ChangedParts takes per tick on this machine.
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +35,7 @@ constexpr std::uint32_t kRunMs = 60000, kWarmUpMs = 1000;
 
 struct Counts {
     std::uint64_t frames = 0, damaged = 0, sent = 0, changed = 0, parts = 0, missed = 0;
+    double compareMicroseconds = 0;
 };
 
 // The headless backend, but each present is weighed: the parts composed and
@@ -74,8 +77,10 @@ public:
 
 private:
     void weigh(const plat::Surface& window, const std::vector<plat::PixelRect>& damage, Counts* counts) {
+        const auto start = std::chrono::steady_clock::now();
         const std::vector<plat::PixelRect> parts =
             plat::ChangedParts(previous_.data(), kWidth, window, damage, &written_);
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
         std::vector<char> inPart;
         for (int y = 0; y < kHeight; ++y) {
             std::uint32_t* before = previous_.data() + std::size_t(y) * kWidth;
@@ -95,6 +100,7 @@ private:
         }
         if (!counts) return;
         ++counts->frames;
+        counts->compareMicroseconds += took.count();
         counts->parts += parts.size();
         for (const plat::PixelRect& r : parts) counts->sent += std::uint64_t(r.width()) * std::uint64_t(r.height());
         for (const plat::PixelRect& r : damage) counts->damaged += std::uint64_t(r.width()) * std::uint64_t(r.height());
@@ -134,10 +140,11 @@ int WeighScene(const SceneCatalogueRow& scene) {
     const double frames = double(c.frames ? c.frames : 1);
     const double ratio = c.changed ? double(c.sent) / double(c.changed) : 0.0;
     std::printf(
-        "%-10s %5llu frames  changed %7.0f px/tick  damage %8.0f  sent %7.0f px/tick  %6.1f parts/tick  %5.2f x  %s\n",
+        "%-10s %5llu frames  changed %7.0f px/tick  damage %8.0f  sent %7.0f px/tick  %6.1f parts/tick  %5.2f x  %s"
+        "  compare %5.1f us/tick\n",
         scene.shortName, static_cast<unsigned long long>(c.frames), double(c.changed) / frames,
         double(c.damaged) / frames, double(c.sent) / frames, double(c.parts) / frames, ratio,
-        ratio <= 4.0 ? "met" : "missed");
+        ratio <= 4.0 ? "met" : "missed", c.compareMicroseconds / frames);
     if (c.missed)
         std::printf("%-10s FAILED: %llu changed pixels were in no part\n", scene.shortName,
                     static_cast<unsigned long long>(c.missed));

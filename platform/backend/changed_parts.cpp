@@ -15,31 +15,14 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
-// Which of the 8 pixels from a and b differ, a bit each; a constant count
-// lets the compiler compare them all at once.
-template <int kCount>
-unsigned Differing(const std::uint32_t* a, const std::uint32_t* b) {
-    unsigned bits = 0;
-    for (int i = 0; i < kCount; ++i) bits |= unsigned(a[i] != b[i]) << i;
-    return bits;
-}
-
-unsigned Differing(const std::uint32_t* a, const std::uint32_t* b, int count) {
-    if (count == 8) return Differing<8>(a, b);
-    unsigned bits = 0;
-    for (int i = 0; i < count; ++i) bits |= unsigned(a[i] != b[i]) << i;
-    return bits;
-}
-
 // The runs of [left, right) where the two rows differ, appended to `runs`,
 // joined with the last one when the gap is small.
 void AddRuns(const std::uint32_t* a, const std::uint32_t* b, int left, int right, std::vector<Run>& runs) {
-    for (int x = left; x < right; x += 8) {
-        if (x + 8 <= right && SamePixels(a + x, b + x, 8)) continue;
-        for (unsigned bits = Differing(a + x, b + x, std::min(8, right - x)); bits;) {
+    for (int x = left; x < right; x += 64) {
+        for (std::uint64_t bits = DifferingPixels(a + x, b + x, std::min(64, right - x)); bits;) {
             const int start = std::countr_zero(bits);
             const int length = std::countr_one(bits >> start);
-            bits &= ~(((1u << length) - 1) << start);
+            bits = length + start >= 64 ? 0 : bits & (~std::uint64_t(0) << (start + length));
             const Run run{x + start, x + start + length};
             if (!runs.empty() && run.left - runs.back().right <= kChangedRunGap)
                 runs.back().right = run.right;
@@ -92,7 +75,6 @@ void AddMarkedRuns(const std::uint32_t* a, const std::uint32_t* b, int y, int le
 bool AnyMarked(const TileMask& tiles, int tileY, const std::vector<PixelRect>& parts) {
     constexpr int kTile = TileMask::kTile;
     for (const PixelRect& r : parts) {
-        if (r.bottom <= tileY * kTile || r.top >= (tileY + 1) * kTile) continue;
         const int end = (r.right + kTile - 1) / kTile;
         if (tiles.next(tileY, r.left / kTile, end) < end) return true;
     }
@@ -107,33 +89,54 @@ std::vector<PixelRect> ChangedParts(const std::uint32_t* shown, int shownPitch, 
     for (const PixelRect& r : damage)
         if (const PixelRect c = r.intersect(bounds); !c.empty()) parts.push_back(c);
     if (parts.empty()) return {};
-    std::sort(parts.begin(), parts.end(), [](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
-    int top = parts.front().top, bottom = parts.front().bottom;
-    for (const PixelRect& r : parts) top = std::min(top, r.top), bottom = std::max(bottom, r.bottom);
+    std::sort(parts.begin(), parts.end(), [](const PixelRect& a, const PixelRect& b) { return a.top < b.top; });
+    int bottom = 0;
+    for (const PixelRect& r : parts) bottom = std::max(bottom, r.bottom);
 
     std::vector<PixelRect> bands;
-    std::vector<Run> band, row;  // the open band's runs (from bandTop to y), this row's
-    int bandTop = top;
+    std::vector<Run> band, row;     // the open band's runs (from bandTop to y), this row's
+    std::vector<PixelRect> active;  // the parts across row y, by left
+    std::size_t next = 0;           // the first part below them
+    int bandTop = parts.front().top;
     std::int64_t bandMarked = 0;  // the pixels of its rows' own runs
     const auto close = [&](int y) {
         for (const Run& run : band) bands.push_back({run.left, bandTop, run.right, y});
         band.clear();
     };
-    for (int y = top; y < bottom; ++y) {
-        row.clear();
-        if (tiles && (y == top || y % TileMask::kTile == 0) && !AnyMarked(*tiles, y / TileMask::kTile, parts)) {
-            close(y);  // rows whose tiles nothing wrote: nothing changed there
-            bandTop = y;
-            y = std::min(bottom, (y / TileMask::kTile + 1) * TileMask::kTile) - 1;
+    // Rows from `y` on where nothing changed: close the band there.
+    const auto skipTo = [&](int y, int to) {
+        close(y);
+        bandTop = to;
+        return to - 1;
+    };
+    int checkedTileRow = -1;
+    for (int y = parts.front().top; y < bottom; ++y) {
+        std::erase_if(active, [y](const PixelRect& r) { return r.bottom <= y; });
+        const bool added = next < parts.size() && parts[next].top <= y;
+        for (; next < parts.size() && parts[next].top <= y; ++next) active.push_back(parts[next]);
+        if (added)
+            std::sort(active.begin(), active.end(),
+                      [](const PixelRect& a, const PixelRect& b) { return a.left < b.left; });
+        const int nextTop = next < parts.size() ? parts[next].top : bottom;
+        if (active.empty()) {
+            y = skipTo(y, nextTop);
             continue;
         }
+        if (tiles && (added || y / TileMask::kTile != checkedTileRow)) {
+            checkedTileRow = y / TileMask::kTile;
+            if (!AnyMarked(*tiles, checkedTileRow, active)) {
+                // Nothing wrote these rows' tiles until the tile row ends or a part starts.
+                y = skipTo(y, std::min(nextTop, (checkedTileRow + 1) * TileMask::kTile));
+                continue;
+            }
+        }
+        row.clear();
         const std::uint32_t* before = shown + std::ptrdiff_t(y) * shownPitch;
         const std::uint32_t* after = now + std::ptrdiff_t(y) * nowPitch;
         // Parts overlap in no pixel but may share a row: taken left to right,
         // each row's runs come out in order.
         int from = 0;
-        for (const PixelRect& r : parts) {
-            if (y < r.top || y >= r.bottom) continue;
+        for (const PixelRect& r : active) {
             const int left = std::max(r.left, from);
             if (left < r.right) AddMarkedRuns(before, after, y, left, r.right, tiles, row);
             from = std::max(from, r.right);

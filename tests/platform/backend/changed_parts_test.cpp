@@ -125,5 +125,19 @@ TEST(ChangedParts, RowsOfTheSameRunsAreOneBandAndNothingChangedIsNothingSent) {
     EXPECT_TRUE(still.parts().empty());
 }
 
+TEST(ChangedParts, APartStartingWithinATileRowIsReadThoughThoseAboveItWereNotWritten) {
+    Frames f;
+    f.damage.add({0, 0, 16, 40});  // damaged, never written
+    f.draw({100, 3, 108, 6}, 0xFFFFFF);
+    ExpectSound(f, f.parts(), "a part from row 3");
+    EXPECT_EQ(f.parts(), (std::vector<PixelRect>{{100, 3, 108, 6}}));
+}
+
+TEST(ChangedParts, RowsChangedFromEdgeToEdgeAreOnePart) {
+    Frames f;
+    f.draw({0, 50, kW, 53}, 0x123456);  // wider than the 64 pixels compared at a time
+    EXPECT_EQ(f.parts(), (std::vector<PixelRect>{{0, 50, kW, 53}}));
+}
+
 }  // namespace
 }  // namespace plat::test
