@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/sdl_audio.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/backend/sdl/quiet_alsa.h"
@@ -43,9 +44,12 @@ bool SdlAudio::open() {
     want.channels = 2;
     // Short buffers: closing waits while SDL lets two of them drain.
     want.samples = 256;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device_) return false;
+    if (got.format != spec_.format || got.channels != spec_.channels || got.freq != spec_.freq) converted_.clear();
+    spec_ = got;
     failed_ = false;
     SDL_PauseAudioDevice(device_, 0);  // SDL opens it paused
     return true;
@@ -59,9 +63,31 @@ void SdlAudio::close() {
     device_ = 0;
 }
 
+const std::vector<std::uint8_t>* SdlAudio::convertedFor(const PcmSound& sound) {
+    const auto same = [&](const Converted& c) {
+        return c.channels == sound.channels && c.bitsPerSample == sound.bitsPerSample &&
+               c.sampleRate == sound.sampleRate &&
+               std::equal(c.source.begin(), c.source.end(), sound.samples.begin(), sound.samples.end());
+    };
+    if (const auto kept = std::find_if(converted_.begin(), converted_.end(), same); kept != converted_.end()) {
+        std::rotate(converted_.begin(), kept, kept + 1);
+        return &converted_.front().samples;
+    }
+    auto samples = ConvertForDevice(sound, spec_);
+    if (!samples) return nullptr;
+    ++conversions_;
+    if (converted_.size() == kKeptSounds) converted_.pop_back();
+    converted_.insert(converted_.begin(), Converted{sound.channels,
+                                                    sound.bitsPerSample,
+                                                    sound.sampleRate,
+                                                    {sound.samples.begin(), sound.samples.end()},
+                                                    std::move(*samples)});
+    return &converted_.front().samples;
+}
+
 bool SdlAudio::play(const PcmSound& sound) {
     if (!open()) return false;
-    const auto samples = ConvertForDevice(sound, spec_);
+    const std::vector<std::uint8_t>* samples = convertedFor(sound);
     if (!samples) return false;
     SDL_ClearQueuedAudio(device_);
     return SDL_QueueAudio(device_, samples->data(), Uint32(samples->size())) == 0;

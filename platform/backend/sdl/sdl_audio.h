@@ -1,6 +1,8 @@
 // Sound through SDL audio: the default device, opened at the first sound.
 // Each sound is converted once, whole, to the device's format and queued; a
-// new sound clears the queue first, so it cuts off the one before. Between
+// new sound clears the queue first, so it cuts off the one before. The last
+// few conversions are kept: a scene plays the same sounds again and again,
+// and resampling one costs more than a frame. Between
 // sounds there is no device: SDL's thread goes on feeding a paused one
 // silence, so it is closed once its queue runs dry and opened again by the
 // next sound.
@@ -8,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,15 +45,27 @@ public:
     State state() const;
     // Bytes still waiting for the device; for tests.
     std::uint32_t queuedBytes() const;
+    // Sounds converted so far; for tests.
+    std::size_t conversions() const { return conversions_; }
 
 private:
+    // A sound as it came and as the device plays it.
+    struct Converted {
+        int channels, bitsPerSample, sampleRate;
+        std::vector<std::uint8_t> source, samples;
+    };
+    static constexpr std::size_t kKeptSounds = 4;
+
     bool open();
     void close();
+    const std::vector<std::uint8_t>* convertedFor(const PcmSound& sound);
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     bool initialised_ = false;
     bool failed_ = false;
+    std::vector<Converted> converted_;  // the latest first, for the device's format as opened
+    std::size_t conversions_ = 0;
 };
 
 }  // namespace plat::sdl

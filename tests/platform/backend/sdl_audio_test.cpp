@@ -101,6 +101,28 @@ TEST_F(SdlAudioTest, TheDeviceIsClosedBetweenSounds) {
     EXPECT_EQ(audio.state(), State::Closed) << "a stopped sound leaves nothing to play";
 }
 
+// A sound played again is not converted again; one whose samples or format
+// differ is, and only the last few conversions are kept.
+TEST_F(SdlAudioTest, ASoundPlayedAgainIsConvertedOnce) {
+    sdl::SdlAudio audio;
+    const auto tone = Constant(1, 8, 1000);
+    ASSERT_TRUE(audio.play(Pcm(tone, 1, 8, 11025)));
+    const std::uint32_t queued = audio.queuedBytes();
+    ASSERT_TRUE(audio.play(Pcm(tone, 1, 8, 11025)));
+    EXPECT_EQ(audio.queuedBytes(), queued) << "the whole sound again";
+    EXPECT_EQ(audio.conversions(), 1u);
+    auto changed = tone;
+    changed.back() = 0x20;
+    ASSERT_TRUE(audio.play(Pcm(changed, 1, 8, 11025)));
+    ASSERT_TRUE(audio.play(Pcm(tone, 1, 8, 22050)));
+    EXPECT_EQ(audio.conversions(), 3u) << "other samples, another rate";
+    std::vector<std::vector<std::uint8_t>> others;
+    for (int i = 0; i < 4; ++i) others.push_back(Constant(1, 8, 200 + i));
+    for (const auto& other : others) ASSERT_TRUE(audio.play(Pcm(other, 1, 8, 11025)));
+    ASSERT_TRUE(audio.play(Pcm(tone, 1, 8, 11025)));
+    EXPECT_EQ(audio.conversions(), 8u) << "four sounds since: the first was let go";
+}
+
 TEST(SdlAudioMissing, NoDeviceMeansNoSound) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     sdl::SdlAudio audio;
