@@ -58,15 +58,26 @@ bool Widens(std::vector<Run>& band, const std::vector<Run>& row, int rows, std::
     return true;
 }
 
-// AddRuns over the marked tiles of [left, right) only, or all of it.
-void AddMarkedRuns(const std::uint32_t* a, const std::uint32_t* b, int y, int left, int right, const TileMask* tiles,
-                   std::vector<Run>& runs) {
+// Rows read this far below the one compared are fetched meanwhile: the
+// picture shown was last touched a frame ago, and a thin trace's tiles
+// take a few pixels from many rows, each a wait for memory.
+constexpr int kFetchAhead = 2;
+
+// AddRuns over the marked tiles of [left, right) only, or all of it. The
+// same columns `aheadA` and `aheadB` pixels on (none when 0) are fetched.
+void AddMarkedRuns(const std::uint32_t* a, const std::uint32_t* b, std::ptrdiff_t aheadA, std::ptrdiff_t aheadB, int y,
+                   int left, int right, const TileMask* tiles, std::vector<Run>& runs) {
     if (!tiles) return AddRuns(a, b, left, right, runs);
     constexpr int kTile = TileMask::kTile;
+    constexpr int kLine = 16;  // pixels a cache line
     const int tileY = y / kTile, end = (right + kTile - 1) / kTile;
     for (int tx = tiles->next(tileY, left / kTile, end); tx < end;) {
         const int stop = tiles->next(tileY, tx, end, false);
-        AddRuns(a, b, std::max(left, tx * kTile), std::min(right, stop * kTile), runs);
+        const int from = std::max(left, tx * kTile), to = std::min(right, stop * kTile);
+        if (aheadA)
+            for (int x = from; x < to; x += kLine)
+                __builtin_prefetch(a + aheadA + x), __builtin_prefetch(b + aheadB + x);
+        AddRuns(a, b, from, to, runs);
         tx = tiles->next(tileY, stop, end);
     }
 }
@@ -133,12 +144,15 @@ std::vector<PixelRect> ChangedParts(const std::uint32_t* shown, int shownPitch, 
         row.clear();
         const std::uint32_t* before = shown + std::ptrdiff_t(y) * shownPitch;
         const std::uint32_t* after = now + std::ptrdiff_t(y) * nowPitch;
+        const bool fetch = y + kFetchAhead < bottom;
+        const std::ptrdiff_t aheadShown = fetch ? std::ptrdiff_t(kFetchAhead) * shownPitch : 0;
+        const std::ptrdiff_t aheadNow = fetch ? std::ptrdiff_t(kFetchAhead) * nowPitch : 0;
         // Parts overlap in no pixel but may share a row: taken left to right,
         // each row's runs come out in order.
         int from = 0;
         for (const PixelRect& r : active) {
             const int left = std::max(r.left, from);
-            if (left < r.right) AddMarkedRuns(before, after, y, left, r.right, tiles, row);
+            if (left < r.right) AddMarkedRuns(before, after, aheadShown, aheadNow, y, left, r.right, tiles, row);
             from = std::max(from, r.right);
         }
         if (Widens(band, row, y + 1 - bandTop, bandMarked)) continue;
