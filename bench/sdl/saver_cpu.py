@@ -7,9 +7,11 @@ second of warming up the share of one core that the program and the X server
 use (all threads, from the scheduler's nanoseconds), and for the saver also the
 time from starting it to its window being mapped (its first frame goes out in
 the same present), its peak resident memory, and its 20 frames a second as
-frames per CPU-second beside a memcpy of one frame; each scene and its hack
-run --repeats times by turns, and a table of the pairs' medians and their
-ratios ends it. Goals at 1920x1080: every scene at most 0.5 x its hack, the
+frames per CPU-second beside a memcpy of one frame. A scene and its hack run
+at the same time, each on an X server of its own, and are measured over the
+same seconds: on a shared machine a busy moment then falls on both. That is
+done --repeats times, and a table of the pairs' medians (of the ratios too)
+ends it. Goals at 1920x1080: every scene at most 0.5 x its hack, the
 light ones (the crab battle, the islands) under 0.3 % of one core; at
 3840x2160 and scale 1, the fireworks under 5 %.
 
@@ -79,18 +81,29 @@ def cpu_ns(pid):
     return live_ns + max(ended_ticks, 0) * 1_000_000_000 // TICKS_PER_SECOND
 
 
-def measure(proc, xvfb, seconds):
-    """The shares of one core (program, X server) over `seconds`, after a second's warm-up."""
+def measure(runs, seconds):
+    """For each (program, X server) of `runs`, their shares of one core over the same `seconds`,
+    after a second's warm-up."""
     time.sleep(1.0)
-    if proc.poll() is not None:
-        sys.exit(f"it ended early ({proc.returncode})")
-    own, server, started = cpu_ns(proc.pid), cpu_ns(xvfb.pid), time.monotonic()
+    for proc, _ in runs:
+        if proc.poll() is not None:
+            sys.exit(f"{proc.args[0]} ended early ({proc.returncode})")
+    before, started = [(cpu_ns(p.pid), cpu_ns(x.pid)) for p, x in runs], time.monotonic()
     time.sleep(seconds)
     elapsed = time.monotonic() - started
-    return (1e-7 * (cpu_ns(proc.pid) - own) / elapsed, 1e-7 * (cpu_ns(xvfb.pid) - server) / elapsed)
+    return [(1e-7 * (cpu_ns(p.pid) - own) / elapsed, 1e-7 * (cpu_ns(x.pid) - server) / elapsed)
+            for (p, x), (own, server) in zip(runs, before)]
 
 
-def saver_cost(program, xvfb, display, workdir, setting, seconds, scale):
+def start_hack(hack, display):
+    return subprocess.Popen([os.path.join(HACKS, hack[0]), "-root", *hack[1:]],
+                            env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def saver_cost(program, xvfb, display, workdir, setting, seconds, scale, beside=None):
+    """The saver's shares (own, X server), the start to its first frame, its peak memory, and the
+    shares of the (program, X server) `beside` it over the same seconds, if any."""
     watch = MapWatch(display)
     started = time.monotonic()
     extra = {"SORANE_SCALE": scale} if scale else {}
@@ -99,24 +112,14 @@ def saver_cost(program, xvfb, display, workdir, setting, seconds, scale):
         mapped = watch.wait_for_map(10)
         if mapped is None:
             sys.exit("the saver mapped no window")
-        own, server = measure(proc, xvfb, seconds)
+        (own, server), *others = measure([(proc, xvfb)] + ([beside] if beside else []), seconds)
         memory = peak_memory_mb(proc.pid)
         subprocess.run(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display), check=True)
         proc.wait(timeout=5)
     finally:
         stop(proc)
         watch.close()
-    return own, server, 1000 * (mapped - started), memory
-
-
-def hack_cost(hack, xvfb, display, seconds):
-    proc = subprocess.Popen([os.path.join(HACKS, hack[0]), "-root", *hack[1:]],
-                            env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    try:
-        return measure(proc, xvfb, seconds)
-    finally:
-        stop(proc)
+    return own, server, 1000 * (mapped - started), memory, (others[0] if others else None)
 
 
 def memcpy_frames_per_cpu_second(width, height):
@@ -210,6 +213,7 @@ def main():
     width, height = (int(v) for v in args.size.split("x"))
     workdir = tempfile.mkdtemp(prefix="sorane-saver-cpu-")
     xvfb, display = start_xvfb(width, height)
+    peer_xvfb, peer_display = start_xvfb(width, height) if peers and not args.hack else (None, None)
     try:
         if args.hack:
             return hack_mode(args, scenes, xvfb, display, workdir)
@@ -218,33 +222,43 @@ def main():
         for name, _, setting, hack in scenes:
             if setting is None:
                 continue  # /s runs only what the settings offer
-            savers, peers_seen = [], []
-            for _ in range(args.repeats):  # the saver and its hack by turns: the machine's drift falls on both
-                own, server, start, memory = saver_cost(args.program, xvfb, display, workdir, setting,
-                                                        args.seconds, args.scale)
+            savers, peers_seen, ratios = [], [], []
+            for _ in range(args.repeats):
+                peer = start_hack(hack, peer_display) if peers and hack else None
+                try:
+                    own, server, start, memory, beside = saver_cost(args.program, xvfb, display, workdir, setting,
+                                                                    args.seconds, args.scale,
+                                                                    (peer, peer_xvfb) if peer else None)
+                finally:
+                    if peer:
+                        stop(peer)
                 savers.append(own + server)
                 print(f"{name}: {own + server:.3f} % of one core ({own:.3f} own + {server:.3f} X server) "
                       f"over {args.seconds:.0f} s; {2000 / max(own + server, 0.01):.0f} frames per CPU-second "
                       f"(one memcpy of the frame: {memcpy:.0f}); start to first frame {start:.0f} ms; "
                       f"peak memory {memory:.1f} MB", flush=True)
-                if peers and hack:
-                    hown, hserver = hack_cost(hack, xvfb, display, args.seconds)
+                if beside:
+                    hown, hserver = beside
                     peers_seen.append(hown + hserver)
-                    print(f"  {' '.join(hack)}: {hown + hserver:.3f} % ({hown:.3f} + {hserver:.3f})", flush=True)
+                    ratios.append((own + server) / max(hown + hserver, 1e-9))
+                    print(f"  {' '.join(hack)}, at the same time: {hown + hserver:.3f} % ({hown:.3f} + {hserver:.3f})"
+                          f", {ratios[-1]:.2f} x", flush=True)
             if peers_seen:
-                pairs.append((name, statistics.median(savers), " ".join(hack), statistics.median(peers_seen)))
+                pairs.append((name, statistics.median(savers), " ".join(hack), statistics.median(peers_seen),
+                              statistics.median(ratios)))
         if pairs:
             print(f"\neach scene beside its hack, own CPU + the X server's share at {args.size}, medians of"
-                  f" {args.repeats} (goals: at most"
+                  f" {args.repeats} (of the ratios too; goals: at most"
                   f" {PEER_GOAL} x the hack; {', '.join(LIGHT)} under {LIGHT_GOAL} %):")
-            for name, saver, hack, peer in pairs:
-                ratio = saver / max(peer, 1e-9)
+            for name, saver, hack, peer, ratio in pairs:
                 light = name in LIGHT and saver >= LIGHT_GOAL
                 verdict = "missed" if ratio > PEER_GOAL or light else "met"
                 print(f"  {name:24} {saver:6.3f} %   {hack:36} {peer:6.3f} %   {ratio:5.2f} x   {verdict}")
     finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
+        for server in (xvfb, peer_xvfb):
+            if server:
+                server.terminate()
+                server.wait(timeout=10)
         shutil.rmtree(workdir, ignore_errors=True)
 
 
