@@ -57,6 +57,10 @@ const BadScript kBadScripts[] = {
     {"unterminated string", "STRINGTABLE\nBEGIN\n 1, \"open\nEND\n", 3, "unterminated string"},
     {"unknown escape", "STRINGTABLE { 1, \"a\\qb\" }\n", 1, "unknown escape"},
     {"character outside CP932", "STRINGTABLE {\n 1, \"ok\"\n 2, \"\xF0\x9F\x98\x80\"\n}\n", 3, "CP932"},
+    {"tag character, which iconv drops",
+     "STRINGTABLE { 1, \"a\xF3\xA0\x80\xA0"
+     "b\" }\n",
+     1, "CP932"},
     {"caption outside CP932", "1 DIALOG 0, 0, 1, 1\nCAPTION \"\xC3\xA9\xE2\x82\xAC\xE2\x98\x83\"\n{ }\n", 2, "CP932"},
     {"unknown style name", "1 DIALOG 0, 0, 1, 1\nSTYLE WS_POPUP | WS_BOGUS\n{ }\n", 2, "unknown name WS_BOGUS"},
     {"unknown control", "1 DIALOG 0, 0, 1, 1\n{\n  SLIDER 1, 2, 3, 4, 5\n}\n", 3, "unknown control"},

@@ -46,6 +46,10 @@ std::optional<std::string> Convert(iconv_t cd, std::string_view in) {
 }  // namespace
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+    // CP932 has nothing beyond the Basic Multilingual Plane, where UTF-8
+    // takes four bytes; glibc's iconv would drop its tag characters silently.
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xF8) == 0xF0) return std::nullopt;
     static Converter cd = Open("CP932", "UTF-8");
     return Convert(*cd, utf8);
 }
