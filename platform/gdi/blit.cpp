@@ -104,24 +104,44 @@ void CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, in
     }
 }
 
+// The parts of `a` outside `b`: bands above and below it, and pieces left
+// and right of it.
+std::vector<PixelRect> Outside(const PixelRect& a, const PixelRect& b) {
+    const PixelRect inner = a.intersect(b);
+    if (inner.empty()) return {a};
+    std::vector<PixelRect> parts;
+    const auto add = [&](const PixelRect& r) {
+        if (!r.empty()) parts.push_back(r);
+    };
+    add({a.left, a.top, a.right, inner.top});
+    add({a.left, inner.top, inner.left, inner.bottom});
+    add({inner.right, inner.top, a.right, inner.bottom});
+    add({a.left, inner.bottom, a.right, a.bottom});
+    return parts;
+}
+
 // A plain copy between two surfaces writes only the pixels that differ and
 // marks only those, so a scene that copies its whole back buffer to the
 // screen every frame has only what really changed presented. When the
-// destination got the same copy from the same source last time and nothing
-// else wrote it since, only what the source changed since can differ: just
-// that is compared.
+// destination got a copy from the same source at the same offset last time
+// and nothing else wrote it since, what that copy covered can differ only
+// where the source changed since: there just that is compared, and all of
+// the rest (a reveal that grows a strip a frame compares the strip).
 void CopyBetween(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop) {
     const auto& last = dst.received();
     const Damage* changed = src.changedFor(dst.id());
-    const bool inStep = changed && last && last->source == src.id() && last->area == area &&
-                        last->sourceLeft == srcLeft && last->sourceTop == srcTop && last->writes == dst.writes();
+    const int dx = area.left - srcLeft, dy = area.top - srcTop;
+    const bool inStep = changed && last && last->source == src.id() && last->area.left - last->sourceLeft == dx &&
+                        last->area.top - last->sourceTop == dy && last->writes == dst.writes();
     Damage written;
     if (inStep) {
-        const int dx = area.left - srcLeft, dy = area.top - srcTop;
+        const PixelRect known = area.intersect(last->area);
         for (const PixelRect& r : changed->rects()) {
-            const PixelRect part = PixelRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}.intersect(area);
+            const PixelRect part = PixelRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}.intersect(known);
             if (!part.empty()) CopyChangedRows(dst, part, src, part.left - dx, part.top - dy, written);
         }
+        for (const PixelRect& part : Outside(area, last->area))
+            CopyChangedRows(dst, part, src, part.left - dx, part.top - dy, written);
     } else {
         CopyChangedRows(dst, area, src, srcLeft, srcTop, written);
     }

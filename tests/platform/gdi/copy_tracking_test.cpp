@@ -67,6 +67,14 @@ TEST_F(CopyTrackingTest, EveryFrameEqualsANaiveCopyAndMarksWhatChanged) {
             case 6:
                 BitBlt(back.dc(), 0, 0, kW, kH, screen.dc(), 0, 0, SRCCOPY);  // the screen copied back
                 break;
+            case 7:
+            case 8: {  // a part of the frame's copy, at its offset: the next whole one grows from it
+                const int x = int(rng() % kW), y = int(rng() % kH);
+                BitBlt(screen.dc(), x, y, int(rng() % unsigned(kW - x)) + 1, int(rng() % unsigned(kH - y)) + 1,
+                       back.dc(), x, y, SRCCOPY);
+                if (rng() % 2) Scribble(rng, back.dc());
+                break;
+            }
             default: break;
         }
         const std::vector<std::uint32_t> before = Pixels(screen.surface());
