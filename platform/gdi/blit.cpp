@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -58,50 +59,52 @@ void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int count, DWORD r
     }
 }
 
-// The first and one past the last pixel where two rows that differ do:
-// blocks at a time, then pixel by pixel.
-constexpr std::size_t kBlock = 32;
-
-std::size_t FirstDifference(const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
-    std::size_t i = 0;
-    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof *a) == 0) i += kBlock;
-    while (a[i] == b[i]) ++i;
-    return i;
-}
-
-std::size_t LastDifference(const std::uint32_t* a, const std::uint32_t* b, std::size_t n) {
-    std::size_t end = n;
-    while (end >= kBlock && std::memcmp(a + end - kBlock, b + end - kBlock, kBlock * sizeof *a) == 0) end -= kBlock;
-    while (a[end - 1] == b[end - 1]) --end;
-    return end;
-}
-
-// Marks the tiles of dst's row y where [left, right) of `to` and `from` differ.
-void MarkChangedTiles(Surface& dst, int y, int left, int right, const std::uint32_t* to, const std::uint32_t* from) {
-    for (int x = left; x < right;) {
-        const int end = std::min(right, (x / TileMask::kTile + 1) * TileMask::kTile);
-        const bool same = end - x == TileMask::kTile
-                              ? plat::SamePixels(to + (x - left), from + (x - left), TileMask::kTile)
-                              : plat::SamePixels(to + (x - left), from + (x - left), end - x);
-        if (!same) dst.markTileOf(x, y);
-        x = end;
+// Marks the tiles of dst's row y that hold a pixel set in `differ`, whose
+// bit 0 is column x.
+void MarkDifferingTiles(Surface& dst, int x, int y, std::uint64_t differ) {
+    while (differ) {
+        const int column = x + std::countr_zero(differ);
+        dst.markTileOf(column, y);
+        const int past = (column / TileMask::kTile + 1) * TileMask::kTile - x;  // the next tile's first bit
+        differ = past >= 64 ? 0 : differ & (~std::uint64_t(0) << past);
     }
 }
 
-// Copies the rows of `area` that differ, pixel span by span, marks the tiles
-// that differ and adds the spans it wrote to `written`.
+// Copies what differs in the rows of `area`, 64 pixels at a time by which of
+// them differ, marks the tiles that differ and adds what it wrote to
+// `written`, rows that follow on as one box. A wide row that is equal is
+// passed over with memcmp.
 void CopyChangedRows(Surface& dst, const PixelRect& area, const Surface& src, int srcLeft, int srcTop,
                      Damage& written) {
-    const std::size_t width = std::size_t(area.width());
+    constexpr int kSpan = 64;
+    const int width = area.width();
+    PixelRect box;
     for (int row = 0; row < area.height(); ++row) {
-        std::uint32_t* to = dst.row(area.top + row) + area.left;
+        const int y = area.top + row;
+        std::uint32_t* to = dst.row(y) + area.left;
         const std::uint32_t* from = src.row(srcTop + row) + srcLeft;
-        if (std::memcmp(to, from, width * sizeof *to) == 0) continue;
-        const std::size_t first = FirstDifference(to, from, width), last = LastDifference(to, from, width);
-        MarkChangedTiles(dst, area.top + row, area.left + int(first), area.left + int(last), to + first, from + first);
-        std::memcpy(to + first, from + first, (last - first) * sizeof *to);
-        written.add({area.left + int(first), area.top + row, area.left + int(last), area.top + row + 1});
+        if (width > kSpan && std::memcmp(to, from, std::size_t(width) * sizeof *to) == 0) continue;
+        int first = width, last = 0;
+        for (int x = 0; x < width; x += kSpan) {
+            const std::uint64_t differ = plat::DifferingPixels(to + x, from + x, std::min(kSpan, width - x));
+            if (!differ) continue;
+            const int lo = x + std::countr_zero(differ), hi = x + kSpan - std::countl_zero(differ);
+            MarkDifferingTiles(dst, area.left + x, y, differ);
+            std::memcpy(to + lo, from + lo, std::size_t(hi - lo) * sizeof *to);
+            first = std::min(first, lo);
+            last = hi;
+        }
+        if (first >= last) continue;
+        const PixelRect line{area.left + first, y, area.left + last, y + 1};
+        if (!box.empty() && box.bottom == y && line.left <= box.right + Damage::kNear &&
+            box.left <= line.right + Damage::kNear) {
+            box = box.unite(line);
+        } else {
+            written.add(box);
+            box = line;
+        }
     }
+    written.add(box);
 }
 
 // The parts of `a` outside `b`: bands above and below it, and pieces left

@@ -1,7 +1,5 @@
-// Whether two short runs of pixels are equal, and which of them differ,
-// without a call to memcmp: with a constant count the compiler makes the
-// first a few vector compares; the second compares four pixels at a time
-// where the processor can.
+// Which pixels of two short runs differ, without a call to memcmp: four
+// pixels a compare where the processor can.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +9,6 @@
 #endif
 
 namespace plat {
-
-inline bool SamePixels(const std::uint32_t* a, const std::uint32_t* b, int count) {
-    std::uint32_t differ = 0;
-    for (int i = 0; i < count; ++i) differ |= a[i] ^ b[i];
-    return differ == 0;
-}
 
 // A bit for each of the first `count` (at most 64) pixels that differ.
 inline std::uint64_t DifferingPixels(const std::uint32_t* a, const std::uint32_t* b, int count) {
