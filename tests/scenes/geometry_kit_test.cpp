@@ -21,6 +21,7 @@ TEST(ToCoordinateTest, DropsTheFractionAndKeepsTheLow16Bits)
         {-0.999, 0},        {32767.9, 32767},         {32768.0, -32768},
         {40000.7, -25536},  {-32768.5, -32768},       {-32769.5, 32767},
         {65536.0 + 5.5, 5}, {-65536.0 * 3 - 2.5, -2}, {1e12 + 0.25, 4096},
+        {2147483647.5, -1}, {-2147483648.5, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToCoordinate(c.value), c.coordinate) << c.value;
