@@ -10,8 +10,10 @@ the same present), its peak resident memory, and its 20 frames a second as
 frames per CPU-second beside a memcpy of one frame. A scene and its hack run
 at the same time, each on an X server of its own, and are measured over the
 same seconds: on a shared machine a busy moment then falls on both. That is
-done --repeats times, and a table of the pairs' medians (of the ratios too)
-ends it. Goals at 1920x1080: every scene at most 0.5 x its hack, the
+done --repeats times at once, each pair on X servers of its own (by turns,
+one pair's ratio moved by half between runs; at once, a program beside
+itself came out within a few per cent), and a table of the pairs' medians
+(of the ratios too) ends it. Goals at 1920x1080: every scene at most 0.5 x its hack, the
 light ones (the crab battle, the islands) under 0.3 % of one core; at
 3840x2160 and scale 1, the fireworks under 5 %.
 
@@ -101,25 +103,37 @@ def start_hack(hack, display):
                             stderr=subprocess.DEVNULL)
 
 
-def saver_cost(program, xvfb, display, workdir, setting, seconds, scale, beside=None):
-    """The saver's shares (own, X server), the start to its first frame, its peak memory, and the
-    shares of the (program, X server) `beside` it over the same seconds, if any."""
-    watch = MapWatch(display)
-    started = time.monotonic()
+def saver_costs(program, servers, workdir, setting, seconds, scale, hack):
+    """One run of the saver on each (X server, display, peer X server, peer display) of `servers`, each
+    beside `hack` (if any) on its peer, all measured over the same seconds. For each: the saver's shares
+    (own, X server), the start to its first frame, its peak memory, and the hack's shares (or None)."""
     extra = {"SORANE_SCALE": scale} if scale else {}
-    proc = start_saver(program, display, workdir, setting, **extra)
+    runs, peers, starts = [], [], []
     try:
-        mapped = watch.wait_for_map(10)
-        if mapped is None:
-            sys.exit("the saver mapped no window")
-        (own, server), *others = measure([(proc, xvfb)] + ([beside] if beside else []), seconds)
-        memory = peak_memory_mb(proc.pid)
-        subprocess.run(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display), check=True)
-        proc.wait(timeout=5)
+        for xvfb, display, _, _ in servers:  # one by one, for each start's time
+            watch = MapWatch(display)
+            started = time.monotonic()
+            try:
+                runs.append((start_saver(program, display, tempfile.mkdtemp(dir=workdir), setting, **extra), xvfb))
+                mapped = watch.wait_for_map(10)
+            finally:
+                watch.close()
+            if mapped is None:
+                sys.exit("the saver mapped no window")
+            starts.append(1000 * (mapped - started))
+        if hack:
+            peers = [(start_hack(hack, peer_display), peer_xvfb) for _, _, peer_xvfb, peer_display in servers]
+        shares = measure(runs + peers, seconds)
+        memories = [peak_memory_mb(proc.pid) for proc, _ in runs]
+        for (proc, _), (_, display, _, _) in zip(runs, servers):
+            subprocess.run(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display), check=True)
+            proc.wait(timeout=5)
     finally:
-        stop(proc)
-        watch.close()
-    return own, server, 1000 * (mapped - started), memory, (others[0] if others else None)
+        for proc, _ in runs + peers:
+            stop(proc)
+    beside = shares[len(runs):] or [None] * len(runs)
+    return [(own, server, start, memory, hack_shares)
+            for (own, server), start, memory, hack_shares in zip(shares, starts, memories, beside)]
 
 
 def memcpy_frames_per_cpu_second(width, height):
@@ -196,7 +210,7 @@ def main():
     parser.add_argument("--program", required=True, help="sorane")
     parser.add_argument("--scenes", required=True, help="sorane.xml, the scenes the program offers")
     parser.add_argument("--seconds", type=float, default=20.0)
-    parser.add_argument("--repeats", type=int, default=3, help="runs of each scene and its hack, by turns")
+    parser.add_argument("--repeats", type=int, default=3, help="runs of each scene and its hack, at the same time")
     parser.add_argument("--size", default="1920x1080", help="the X screen, WIDTHxHEIGHT")
     parser.add_argument("--scale", default="", help="SORANE_SCALE for the saver (default: its own choice)")
     parser.add_argument("--no-peers", action="store_true", help="leave out XScreenSaver's hacks")
@@ -212,26 +226,27 @@ def main():
             sys.exit(f"{HACKS}/{hack[0]} is missing (Debian: xscreensaver-data, xscreensaver-data-extra)")
     width, height = (int(v) for v in args.size.split("x"))
     workdir = tempfile.mkdtemp(prefix="sorane-saver-cpu-")
-    xvfb, display = start_xvfb(width, height)
-    peer_xvfb, peer_display = start_xvfb(width, height) if peers and not args.hack else (None, None)
+    xvfbs = []  # every X server started, ended at the end
+
+    def server():
+        proc, display = start_xvfb(width, height)
+        xvfbs.append(proc)
+        return proc, display
+
     try:
         if args.hack:
-            return hack_mode(args, scenes, xvfb, display, workdir)
+            return hack_mode(args, scenes, *server(), workdir)
+        # The repeats run at the same time, each with X servers of its own.
+        servers = [(*server(), *(server() if peers else (None, None))) for _ in range(args.repeats)]
         memcpy = memcpy_frames_per_cpu_second(width, height)
         pairs = []
         for name, _, setting, hack in scenes:
             if setting is None:
                 continue  # /s runs only what the settings offer
             savers, peers_seen, ratios = [], [], []
-            for _ in range(args.repeats):
-                peer = start_hack(hack, peer_display) if peers and hack else None
-                try:
-                    own, server, start, memory, beside = saver_cost(args.program, xvfb, display, workdir, setting,
-                                                                    args.seconds, args.scale,
-                                                                    (peer, peer_xvfb) if peer else None)
-                finally:
-                    if peer:
-                        stop(peer)
+            for own, server, start, memory, beside in saver_costs(args.program, servers, workdir, setting,
+                                                                  args.seconds, args.scale,
+                                                                  hack if peers else None):
                 savers.append(own + server)
                 print(f"{name}: {own + server:.3f} % of one core ({own:.3f} own + {server:.3f} X server) "
                       f"over {args.seconds:.0f} s; {2000 / max(own + server, 0.01):.0f} frames per CPU-second "
@@ -255,10 +270,9 @@ def main():
                 verdict = "missed" if ratio > PEER_GOAL or light else "met"
                 print(f"  {name:24} {saver:6.3f} %   {hack:36} {peer:6.3f} %   {ratio:5.2f} x   {verdict}")
     finally:
-        for server in (xvfb, peer_xvfb):
-            if server:
-                server.terminate()
-                server.wait(timeout=10)
+        for proc in xvfbs:
+            proc.terminate()
+            proc.wait(timeout=10)
         shutil.rmtree(workdir, ignore_errors=True)
 
 
