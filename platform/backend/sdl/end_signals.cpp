@@ -2,8 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace plat::sdl {
 namespace {
@@ -11,9 +12,14 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t writeEnd = -1;
+// Asked on every turn of the waiting loop: a flag, not a system call. Any
+// thread may take the signal.
+std::atomic<bool> came{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void Raised(int) {
     const int saved = errno;
+    came = true;
     const char byte = 1;
     if (writeEnd >= 0) (void)!write(writeEnd, &byte, 1);  // a full pipe has said it already
     errno = saved;
@@ -27,6 +33,7 @@ EndSignals::EndSignals() {
         return;
     }
     writeEnd = pipe_[1];
+    came = false;
     struct sigaction action {};
     action.sa_handler = Raised;
     sigemptyset(&action.sa_mask);
@@ -48,10 +55,6 @@ EndSignals::~EndSignals() {
     close(pipe_[1]);
 }
 
-bool EndSignals::raised() const {
-    if (pipe_[0] < 0) return false;
-    pollfd p{pipe_[0], POLLIN, 0};
-    return poll(&p, 1, 0) == 1;
-}
+bool EndSignals::raised() const { return pipe_[0] >= 0 && came; }
 
 }  // namespace plat::sdl
