@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/backend/changed_parts.h"
 #include "platform/backend/sdl/lost_display.h"
@@ -154,12 +155,17 @@ void XTargetWindow::present(const PixelRect&, std::span<const PixelRect> parts, 
 
 void XTargetWindow::wait(int timeoutMs, int signalFd) {
     pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0}, {signalFd, POLLIN, 0}};
-    poll(fds, signalFd >= 0 ? 2 : 1, timeoutMs);
+    stirred_ = poll(fds, signalFd >= 0 ? 2 : 1, timeoutMs) < 0 || fds[0].revents != 0;
 }
 
 XTargetWindow::News XTargetWindow::take() {
     News news;
-    while (!ended_ && XPending(display_)) {
+    // The connection is read only when the wait found it stirred: anything
+    // else that came is in Xlib's queue (a flush takes in what xcb read as it
+    // wrote) or makes the next wait return at once. A read that finds nothing
+    // costs failed system calls, and this is asked several times a tick.
+    const bool look = std::exchange(stirred_, false) || XEventsQueued(display_, QueuedAlready) > 0;
+    while (look && !ended_ && XPending(display_)) {
         XEvent e;
         XNextEvent(display_, &e);
         if (e.type == ConfigureNotify && e.xconfigure.window == window_) {
@@ -224,6 +230,8 @@ void XTargetWindow::send(std::span<const PixelRect> rects, bool shownBefore, con
     // server reads it late, it shows a newer pixel, which the next put sends
     // again, so the put needs no round trip.
     buffer_->put(window_, gc_, parts, exact);
+    // Also moves into Xlib's queue what the connection held: xcb reads what
+    // came while it writes, where the wait's poll no longer sees it.
     XFlush(display_);
 }
 

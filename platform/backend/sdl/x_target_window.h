@@ -64,6 +64,7 @@ private:
     std::vector<std::uint32_t> staging_;  // drawn here, and sent from here into the image
     bool fresh_ = true;                   // the image was just made: it holds nothing shown
     bool ended_ = false;
+    bool stirred_ = true;  // the last wait found the connection readable (or there was none yet)
 };
 
 }  // namespace plat::sdl
