@@ -59,7 +59,13 @@ void EventPump::look() {
 
 void EventPump::wait(int timeoutMs) {
     if (held()) return pump();
-    XFlush(x_->display);
+    // No request since the last flush: nothing to send, and nothing written
+    // since, so nothing xcb read as it wrote waits outside Xlib's queue. A
+    // flush would still try to read (failed reads, every held frame).
+    if (const unsigned long next = XNextRequest(x_->display); next != flushedBefore_) {
+        XFlush(x_->display);
+        flushedBefore_ = next;
+    }
     const std::uint32_t sincePump = SDL_GetTicks() - lastPump_;
     const int untilPump = sincePump >= kPumpAtLeastEveryMs ? 0 : int(kPumpAtLeastEveryMs - sincePump);
     const bool stirred = Stirred(x_->fd, timeoutMs < 0 ? untilPump : std::min(timeoutMs, untilPump));

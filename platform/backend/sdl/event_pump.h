@@ -38,6 +38,7 @@ private:
     std::unique_ptr<X> x_;
     std::uint32_t lastRead_ = 0;  // SDL's clock when the connection was last read or found empty
     std::uint32_t lastPump_ = 0;
+    unsigned long flushedBefore_ = 0;  // the number of the request after those last flushed
 };
 
 }  // namespace plat::sdl
