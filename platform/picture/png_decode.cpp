@@ -3,12 +3,28 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace plat::picture {
 
 namespace {
+
+// A chunk's length is the file's word, and libpng takes the memory for a
+// text (and the like) before it reads a byte of it, its own limit only
+// warning: a file of a few bytes could ask for gigabytes. The chunks the
+// picture does without are passed over unread into memory, and no
+// allocation of libpng's is let past this (a file that asks for more is
+// refused); nothing a picture needs is this large.
+constexpr png_alloc_size_t kLargestAllocation = 8 << 20;
+constexpr png_byte kUnwantedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf";
+
+png_voidp Allocate(png_structp, png_alloc_size_t size) {
+    return size > kLargestAllocation ? nullptr : std::malloc(size);
+}
+
+void Free(png_structp, png_voidp p) { std::free(p); }
 
 // Everything that outlives a jump back from libpng lives here, outside the
 // decode's frame.
@@ -21,9 +37,9 @@ struct PngRead {
 
     PngRead() {
         // Errors jump back to the decode unsaid, warnings go unsaid.
-        png = png_create_read_struct(
+        png = png_create_read_struct_2(
             PNG_LIBPNG_VER_STRING, nullptr, [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
-            [](png_structp, png_const_charp) {});
+            [](png_structp, png_const_charp) {}, nullptr, Allocate, Free);
         if (png) info = png_create_info_struct(png);
     }
     ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
@@ -78,6 +94,7 @@ void AskForBgra(png_structp png, png_infop info) {
 bool Decode(PngRead& read, PieceReader& reader, Size box) {
     if (!read.info || setjmp(png_jmpbuf(read.png))) return false;
     png_set_read_fn(read.png, &reader, ReadPiece);
+    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, kUnwantedChunks, int(sizeof kUnwantedChunks / 5));
     png_set_sig_bytes(read.png, int(kPngSignatureSize));
     png_read_info(read.png, read.info);
     const png_uint_32 width = png_get_image_width(read.png, read.info);

@@ -20,7 +20,9 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes);
 // files too); one with a gamma other than sRGB's is brought to sRGB. Nothing
 // for a file libpng refuses, one that ends early or whose work is dropped,
 // one larger than kLargestPixelCount, or an interlaced one whose whole
-// picture (which interlacing needs) would exceed kPictureBudget.
+// picture (which interlacing needs) would exceed kPictureBudget, or whose
+// chunks ask libpng for more than 8 MB at once. Texts and the like are passed
+// over unread into memory.
 std::optional<PixelImage> DecodePng(PieceReader& reader, Size box);
 
 }  // namespace plat::picture

@@ -34,9 +34,11 @@ std::optional<PixelImage> DecodePng(const std::vector<std::uint8_t>& file) {
     return picture;
 }
 
-// A PNG of the colour type and depth, each row's bytes from `fill`.
+// A PNG of the colour type and depth, each row's bytes from `fill`, with a
+// text chunk of `textBytes` when not 0.
 std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, int colourType, int depth,
-                              const std::function<void(std::uint32_t y, std::vector<png_byte>& row)>& fill) {
+                              const std::function<void(std::uint32_t y, std::vector<png_byte>& row)>& fill,
+                              std::size_t textBytes = 0) {
     std::vector<std::uint8_t> file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -53,6 +55,15 @@ std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, int col
         nullptr);
     png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    std::vector<char> words(textBytes + 1, 'a');
+    words.back() = '\0';
+    char key[] = "Comment";
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = key;
+    text.text = words.data();
+    text.text_length = textBytes;
+    if (textBytes) png_set_text(png, info, &text, 1);
     png_write_info(png, info);
     std::vector<png_byte> row(png_get_rowbytes(png, info));
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -111,4 +122,19 @@ TEST(DecodePng, APictureBeyond8192By8192IsRefused) {
     EXPECT_FALSE(DecodePng(large));
 }
 
+// libpng takes the memory a text's length asks for before reading it, so a
+// file of a few bytes could ask for gigabytes (one such is in the fuzz
+// corpus, which runs with a limit on allocations): a text is passed over,
+// and the picture after one of 9 MB is shown as after one of 1 MB.
+TEST(DecodePng, ATextOver8MBIsPassedOver) {
+    const auto grey = [](std::uint32_t, std::vector<png_byte>& row) { std::fill(row.begin(), row.end(), 0x80); };
+    for (const std::size_t textBytes : {std::size_t(1) << 20, std::size_t(9) << 20}) {
+        SCOPED_TRACE(textBytes);
+        const auto file = Png(4, 4, PNG_COLOR_TYPE_GRAY, 8, grey, textBytes);
+        ASSERT_GT(file.size(), textBytes);
+        const auto picture = DecodePng(file);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixels[0], 0x808080u);
+    }
+}
 }  // namespace
