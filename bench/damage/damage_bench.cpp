@@ -8,6 +8,8 @@
 // changed after the first second. Goal: at most 4 x what changed for every
 // scene. A changed pixel outside every part is a fault, counted too. Beside
 // them, the time ChangedParts takes per tick on this machine.
+// With `--parts DIR`, each scene's parts, frame by frame, go to DIR/NAME.parts
+// for parts_replay (bench/sdl), which puts them on a real X server.
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,9 +44,11 @@ struct Counts {
 // the window's pixels against the frame before.
 class WeighingBackend final : public plat::Backend {
 public:
-    WeighingBackend() : screen_(kWidth, kHeight), compositor_(kWidth, kHeight, 0) {}
+    explicit WeighingBackend(std::FILE* record)
+        : screen_(kWidth, kHeight), compositor_(kWidth, kHeight, 0), record_(record) {}
 
     const Counts& counts() const { return counts_; }
+    bool recordFailed() const { return recordFailed_; }
     void pushInput(plat::InputEvent event, std::uint32_t atTime) { screen_.pushInput(std::move(event), atTime); }
 
     int screenWidth() const override { return kWidth; }
@@ -99,6 +103,7 @@ private:
             std::memcpy(before, now, kWidth * sizeof *now);
         }
         if (!counts) return;
+        if (record_) Record(parts);
         ++counts->frames;
         counts->compareMicroseconds += took.count();
         counts->parts += parts.size();
@@ -106,21 +111,39 @@ private:
         for (const plat::PixelRect& r : damage) counts->damaged += std::uint64_t(r.width()) * std::uint64_t(r.height());
     }
 
+    // A count, then the parts as left, top, right, bottom: int32 each.
+    void Record(const std::vector<plat::PixelRect>& parts) {
+        std::vector<std::int32_t> words{std::int32_t(parts.size())};
+        for (const plat::PixelRect& r : parts) words.insert(words.end(), {r.left, r.top, r.right, r.bottom});
+        if (std::fwrite(words.data(), sizeof words[0], words.size(), record_) != words.size()) recordFailed_ = true;
+    }
+
     plat::HeadlessBackend screen_;
     plat::ScreenCompositor compositor_;
     std::vector<std::uint32_t> previous_;
     plat::TileMask written_;
     Counts counts_;
+    std::FILE* record_;
+    bool recordFailed_ = false;
 };
 
-int WeighScene(const SceneCatalogueRow& scene) {
+int WeighScene(const SceneCatalogueRow& scene, const char* partsFolder) {
     std::string folder = (std::filesystem::temp_directory_path() / "sorane-damage-XXXXXX").string();
     if (!mkdtemp(folder.data())) {
         std::printf("%-10s FAILED: cannot make a temporary folder\n", scene.shortName);
         return 1;
     }
     setenv("SORANE_WINDIR", folder.c_str(), 1);  // an empty profile: every other setting as shipped
-    auto owned = std::make_unique<WeighingBackend>();
+    std::FILE* record = nullptr;
+    if (partsFolder) {
+        const std::string path = std::string(partsFolder) + "/" + scene.shortName + ".parts";
+        record = std::fopen(path.c_str(), "wb");
+        if (!record) {
+            std::printf("%-10s FAILED: cannot write %s\n", scene.shortName, path.c_str());
+            return 1;
+        }
+    }
+    auto owned = std::make_unique<WeighingBackend>(record);
     WeighingBackend* backend = owned.get();
     plat::SetBackend(std::move(owned));
     RegisterSaverExports();
@@ -136,6 +159,11 @@ int WeighScene(const SceneCatalogueRow& scene) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 
+    const bool recorded = !record || (std::fclose(record) == 0 && !backend->recordFailed());
+    if (!recorded) {
+        std::printf("%-10s FAILED: the parts could not be written\n", scene.shortName);
+        return 1;
+    }
     const Counts& c = backend->counts();
     const double frames = double(c.frames ? c.frames : 1);
     const double ratio = c.changed ? double(c.sent) / double(c.changed) : 0.0;
@@ -154,6 +182,11 @@ int WeighScene(const SceneCatalogueRow& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* partsFolder = nullptr;
+    if (argc > 2 && std::strcmp(argv[1], "--parts") == 0) {
+        partsFolder = argv[2];
+        argc -= 2, argv += 2;
+    }
     const char* only = argc > 1 ? argv[1] : nullptr;
     std::printf(
         "pixels sent to the screen beside the pixels changed, per tick, at %dx%d over %u s (goal: at most 4 x)\n",
@@ -164,7 +197,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         const pid_t child = fork();  // the saver's module-wide state is for one run
         if (child == 0) {
-            const int verdict = WeighScene(scene);
+            const int verdict = WeighScene(scene, partsFolder);
             std::fflush(stdout);
             std::_Exit(verdict);
         }

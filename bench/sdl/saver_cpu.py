@@ -17,6 +17,13 @@ itself came out within a few per cent), and a table of the pairs' medians
 light ones (the crab battle, the islands) under 0.3 % of one core; at
 3840x2160 and scale 1, the fireworks under 5 %.
 
+With --floor PARTS_REPLAY and --parts DIR (what `bench_damage --parts DIR`
+wrote), a third program runs beside each pair, on an X server of its own:
+parts_replay, which puts the scene's own parts, frame by frame, and does
+nothing else. Its cost is the floor that waking 20 times a second and
+sending those changes set, which no drawing can go under; the table gives it
+beside the hack too.
+
 With --hack X11_PROBE it compares instead, side by side in one run, each
 scene in `/s` and in hack mode (`--root --scene NAME`) with XScreenSaver's
 fireworkx (-root), each as its own CPU plus the X server's share (goal: hack
@@ -103,14 +110,15 @@ def start_hack(hack, display):
                             stderr=subprocess.DEVNULL)
 
 
-def saver_costs(program, servers, workdir, setting, seconds, scale, hack):
-    """One run of the saver on each (X server, display, peer X server, peer display) of `servers`, each
-    beside `hack` (if any) on its peer, all measured over the same seconds. For each: the saver's shares
-    (own, X server), the start to its first frame, its peak memory, and the hack's shares (or None)."""
+def saver_costs(program, servers, workdir, setting, seconds, scale, hack, floor):
+    """One run of the saver on each (X server, display, peer X server, peer display, floor X server, floor
+    display) of `servers`, each beside `hack` (if any) on its peer and the command `floor` (if any) on the
+    third, all measured over the same seconds. For each: the saver's shares (own, X server), the start to its
+    first frame, its peak memory, the hack's shares and the floor's (or None)."""
     extra = {"SORANE_SCALE": scale} if scale else {}
-    runs, peers, starts = [], [], []
+    runs, peers, floors, starts = [], [], [], []
     try:
-        for xvfb, display, _, _ in servers:  # one by one, for each start's time
+        for xvfb, display, *_ in servers:  # one by one, for each start's time
             watch = MapWatch(display)
             started = time.monotonic()
             try:
@@ -122,18 +130,23 @@ def saver_costs(program, servers, workdir, setting, seconds, scale, hack):
                 sys.exit("the saver mapped no window")
             starts.append(1000 * (mapped - started))
         if hack:
-            peers = [(start_hack(hack, peer_display), peer_xvfb) for _, _, peer_xvfb, peer_display in servers]
-        shares = measure(runs + peers, seconds)
+            peers = [(start_hack(hack, peer_display), peer_xvfb) for _, _, peer_xvfb, peer_display, _, _ in servers]
+        if floor:
+            floors = [(subprocess.Popen(floor, env=dict(os.environ, DISPLAY=floor_display), stdout=subprocess.DEVNULL),
+                       floor_xvfb)
+                      for *_, floor_xvfb, floor_display in servers]
+        shares = measure(runs + peers + floors, seconds)
         memories = [peak_memory_mb(proc.pid) for proc, _ in runs]
-        for (proc, _), (_, display, _, _) in zip(runs, servers):
+        for (proc, _), (_, display, *_) in zip(runs, servers):
             subprocess.run(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display), check=True)
             proc.wait(timeout=5)
     finally:
-        for proc, _ in runs + peers:
+        for proc, _ in runs + peers + floors:
             stop(proc)
-    beside = shares[len(runs):] or [None] * len(runs)
-    return [(own, server, start, memory, hack_shares)
-            for (own, server), start, memory, hack_shares in zip(shares, starts, memories, beside)]
+    beside = shares[len(runs):len(runs) + len(peers)] or [None] * len(runs)
+    under = shares[len(runs) + len(peers):] or [None] * len(runs)
+    return [(own, server, start, memory, hack_shares, floor_shares)
+            for (own, server), start, memory, hack_shares, floor_shares in zip(shares, starts, memories, beside, under)]
 
 
 def memcpy_frames_per_cpu_second(width, height):
@@ -215,7 +228,11 @@ def main():
     parser.add_argument("--scale", default="", help="SORANE_SCALE for the saver (default: its own choice)")
     parser.add_argument("--no-peers", action="store_true", help="leave out XScreenSaver's hacks")
     parser.add_argument("--hack", metavar="X11_PROBE", help="compare hack mode with /s and fireworkx instead")
+    parser.add_argument("--floor", metavar="PARTS_REPLAY", help="run parts_replay beside each pair")
+    parser.add_argument("--parts", metavar="DIR", help="the parts bench_damage --parts wrote (with --floor)")
     args = parser.parse_args()
+    if bool(args.floor) != bool(args.parts):
+        sys.exit("--floor and --parts go together")
     for tool in ("Xvfb", "xdotool") + ((FIREWORKX, ) if args.hack else ()):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing")
@@ -237,16 +254,21 @@ def main():
         if args.hack:
             return hack_mode(args, scenes, *server(), workdir)
         # The repeats run at the same time, each with X servers of its own.
-        servers = [(*server(), *(server() if peers else (None, None))) for _ in range(args.repeats)]
+        servers = [(*server(), *(server() if peers else (None, None)), *(server() if args.floor else (None, None)))
+                   for _ in range(args.repeats)]
         memcpy = memcpy_frames_per_cpu_second(width, height)
         pairs = []
-        for name, _, setting, hack in scenes:
+        for name, short, setting, hack in scenes:
             if setting is None:
                 continue  # /s runs only what the settings offer
-            savers, peers_seen, ratios = [], [], []
-            for own, server, start, memory, beside in saver_costs(args.program, servers, workdir, setting,
-                                                                  args.seconds, args.scale,
-                                                                  hack if peers else None):
+            savers, peers_seen, ratios, floors = [], [], [], []
+            parts = os.path.join(args.parts, f"{short}.parts") if args.floor else None
+            if parts and not os.path.exists(parts):
+                sys.exit(f"{parts} is missing: run bench_damage --parts {args.parts}")
+            for own, server, start, memory, beside, under in saver_costs(args.program, servers, workdir, setting,
+                                                                         args.seconds, args.scale,
+                                                                         hack if peers else None,
+                                                                         [args.floor, parts] if parts else None):
                 savers.append(own + server)
                 print(f"{name}: {own + server:.3f} % of one core ({own:.3f} own + {server:.3f} X server) "
                       f"over {args.seconds:.0f} s; {2000 / max(own + server, 0.01):.0f} frames per CPU-second "
@@ -258,17 +280,25 @@ def main():
                     ratios.append((own + server) / max(hown + hserver, 1e-9))
                     print(f"  {' '.join(hack)}, at the same time: {hown + hserver:.3f} % ({hown:.3f} + {hserver:.3f})"
                           f", {ratios[-1]:.2f} x", flush=True)
+                if under and beside:
+                    fown, fserver = under
+                    floors.append((fown + fserver, (fown + fserver) / max(sum(beside), 1e-9)))
+                    print(f"  parts_replay of its parts, at the same time: {fown + fserver:.3f} % ({fown:.3f} + "
+                          f"{fserver:.3f}), {floors[-1][1]:.2f} x the hack", flush=True)
             if peers_seen:
+                floor = (statistics.median(f for f, _ in floors), statistics.median(r for _, r in floors)) \
+                    if floors else None
                 pairs.append((name, statistics.median(savers), " ".join(hack), statistics.median(peers_seen),
-                              statistics.median(ratios)))
+                              statistics.median(ratios), floor))
         if pairs:
             print(f"\neach scene beside its hack, own CPU + the X server's share at {args.size}, medians of"
                   f" {args.repeats} (of the ratios too; goals: at most"
                   f" {PEER_GOAL} x the hack; {', '.join(LIGHT)} under {LIGHT_GOAL} %):")
-            for name, saver, hack, peer, ratio in pairs:
+            for name, saver, hack, peer, ratio, floor in pairs:
                 light = name in LIGHT and saver >= LIGHT_GOAL
                 verdict = "missed" if ratio > PEER_GOAL or light else "met"
-                print(f"  {name:24} {saver:6.3f} %   {hack:36} {peer:6.3f} %   {ratio:5.2f} x   {verdict}")
+                floor_text = f"   floor {floor[0]:6.3f} % = {floor[1]:4.2f} x the hack" if floor else ""
+                print(f"  {name:24} {saver:6.3f} %   {hack:36} {peer:6.3f} %   {ratio:5.2f} x   {verdict}{floor_text}")
     finally:
         for proc in xvfbs:
             proc.terminate()
