@@ -9,6 +9,10 @@ namespace plat {
 namespace {
 
 constexpr std::int64_t kBandDensity = 3;
+// A row of this many runs or more goes as one part when it spans at most
+// kDenseRow times their pixels.
+constexpr std::size_t kDenseRuns = 8;
+constexpr std::int64_t kDenseRow = 2;
 
 struct Run {
     int left, right;
@@ -155,6 +159,11 @@ std::vector<PixelRect> ChangedParts(const std::uint32_t* shown, int shownPitch, 
             if (left < r.right) AddMarkedRuns(before, after, aheadShown, aheadNow, y, left, r.right, tiles, row);
             from = std::max(from, r.right);
         }
+        // A row thick with runs goes as one: the server takes some hundred
+        // pixels in the time it takes a part (a figure wiped at once would
+        // otherwise go as tens of thousands).
+        if (row.size() >= kDenseRuns && row.back().right - row.front().left <= kDenseRow * Width(row))
+            row = {{row.front().left, row.back().right}};
         if (Widens(band, row, y + 1 - bandTop, bandMarked)) continue;
         close(y);
         band.swap(row);

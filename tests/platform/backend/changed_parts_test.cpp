@@ -133,6 +133,19 @@ TEST(ChangedParts, APartStartingWithinATileRowIsReadThoughThoseAboveItWereNotWri
     EXPECT_EQ(f.parts(), (std::vector<PixelRect>{{100, 3, 108, 6}}));
 }
 
+// A row thick with runs (a figure wiped at once) goes as one part, not as
+// its runs; one as thin goes as its runs.
+TEST(ChangedParts, ARowThickWithRunsIsOnePartAThinOneItsRuns) {
+    Frames f;
+    for (int k = 0; k < 8; ++k) f.draw({10 + 20 * k, 40, 20 + 20 * k, 41}, 0xFFFFFF);  // 10 on, 10 off
+    for (int k = 0; k < 8; ++k) f.draw({10 + 20 * k, 80, 13 + 20 * k, 81}, 0xFFFFFF);  // 3 on, 17 off
+    const std::vector<PixelRect> parts = f.parts();
+    ExpectSound(f, parts, "rows of runs");
+    ASSERT_EQ(parts.size(), 9u);
+    EXPECT_EQ(parts.front(), (PixelRect{10, 40, 160, 41}));
+    EXPECT_EQ(parts[1], (PixelRect{10, 80, 13, 81}));
+}
+
 TEST(ChangedParts, RowsChangedFromEdgeToEdgeAreOnePart) {
     Frames f;
     f.draw({0, 50, kW, 53}, 0x123456);  // wider than the 64 pixels compared at a time
