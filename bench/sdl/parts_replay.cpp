@@ -60,15 +60,20 @@ int main(int argc, char** argv) {
     XShmSegmentInfo shm{};
     XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
                                     ZPixmap, nullptr, &shm, unsigned(width), unsigned(height));
-    if (!image || image->bits_per_pixel != 32) return 1;
-    shm.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height), IPC_CREAT | 0600);
-    if (shm.shmid < 0) return 1;
-    shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-    shm.readOnly = True;
-    const bool attached = shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &shm);
-    XSync(display, False);
-    shmctl(shm.shmid, IPC_RMID, nullptr);
-    if (!attached) return 1;
+    if (image && image->bits_per_pixel == 32)
+        shm.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height), IPC_CREAT | 0600);
+    bool attached = false;
+    if (image && image->bits_per_pixel == 32 && shm.shmid >= 0) {
+        shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+        shm.readOnly = True;
+        attached = shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &shm);
+        XSync(display, False);
+        shmctl(shm.shmid, IPC_RMID, nullptr);
+    }
+    if (!attached) {
+        std::fprintf(stderr, "parts_replay: no 32-bit shared image with the X server\n");
+        return 1;
+    }
     for (const Frame& frame : frames)
         for (const XRectangle& r : frame)
             if (r.x < 0 || r.y < 0 || r.x + r.width > width || r.y + r.height > height) {
