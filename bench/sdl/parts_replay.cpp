@@ -1,17 +1,13 @@
 // parts_replay FILE: the cheapest client that shows a scene's changes. It
 // does no drawing and no comparing: 20 times a second it takes the next
 // frame's parts from FILE (as `bench_damage --parts` wrote them, frame after
-// frame, again from the start at the end), gives their pixels a new grey in a
-// screen-sized MIT-SHM image and puts them on the root window in one request
-// with the parts as the clip, as the saver's direct put does, then flushes.
-// What it costs, itself and the X server, is the floor under a scene's cost
-// that the wake and the sending of its changes set.
+// frame, again from the start at the end), gives their pixels a new grey in
+// the saver's own screen-sized shared image and puts them on the root window
+// the way its direct put does (one request, the parts as the clip), then
+// flushes. What it costs, itself and the X server, is the floor under a
+// scene's cost that the wake and the sending of its changes set.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,9 +16,11 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/backend/sdl/x_image_buffer.h"
+
 namespace {
 
-using Frame = std::vector<XRectangle>;
+using Frame = std::vector<plat::PixelRect>;
 
 // Each frame: a count, then that many (left, top, right, bottom), all int32.
 bool ReadFrames(const char* path, std::vector<Frame>& frames) {
@@ -30,11 +28,12 @@ bool ReadFrames(const char* path, std::vector<Frame>& frames) {
     std::int32_t count = 0;
     while (in.read(reinterpret_cast<char*>(&count), sizeof count)) {
         if (count < 0 || count > 1 << 20) return false;
-        Frame frame(std::size_t(count), XRectangle{});
-        for (XRectangle& r : frame) {
+        Frame frame(static_cast<std::size_t>(count));
+        for (plat::PixelRect& r : frame) {
             std::int32_t box[4];
-            if (!in.read(reinterpret_cast<char*>(box), sizeof box)) return false;
-            r = {short(box[0]), short(box[1]), (unsigned short)(box[2] - box[0]), (unsigned short)(box[3] - box[1])};
+            if (!in.read(reinterpret_cast<char*>(box), sizeof box) || box[0] >= box[2] || box[1] >= box[3])
+                return false;
+            r = {box[0], box[1], box[2], box[3]};
         }
         frames.push_back(std::move(frame));
     }
@@ -57,29 +56,20 @@ int main(int argc, char** argv) {
     const int screen = DefaultScreen(display);
     const Window root = RootWindow(display, screen);
     const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-    XShmSegmentInfo shm{};
-    XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
-                                    ZPixmap, nullptr, &shm, unsigned(width), unsigned(height));
-    if (image && image->bits_per_pixel == 32)
-        shm.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(height), IPC_CREAT | 0600);
-    bool attached = false;
-    if (image && image->bits_per_pixel == 32 && shm.shmid >= 0) {
-        shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-        shm.readOnly = True;
-        attached = shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &shm);
-        XSync(display, False);
-        shmctl(shm.shmid, IPC_RMID, nullptr);
-    }
-    if (!attached) {
+    const auto buffer = plat::sdl::XImageBuffer::Make(display, DefaultVisual(display, screen),
+                                                      DefaultDepth(display, screen), width, height);
+    if (!buffer || !buffer->shared() || buffer->image()->bits_per_pixel != 32) {
         std::fprintf(stderr, "parts_replay: no 32-bit shared image with the X server\n");
         return 1;
     }
+    const plat::PixelRect screenRect{0, 0, width, height};
     for (const Frame& frame : frames)
-        for (const XRectangle& r : frame)
-            if (r.x < 0 || r.y < 0 || r.x + r.width > width || r.y + r.height > height) {
+        for (const plat::PixelRect& r : frame)
+            if (!screenRect.contains(r)) {
                 std::fprintf(stderr, "parts_replay: the parts are for a larger screen\n");
                 return 1;
             }
+    XImage* image = buffer->image();
     GC gc = XCreateGC(display, root, 0, nullptr);
 
     const auto tick = std::chrono::milliseconds(50);
@@ -97,19 +87,12 @@ int main(int argc, char** argv) {
         const Frame& frame = frames[n++ % frames.size()];
         if (frame.empty()) continue;
         const std::uint32_t grey = 0x010101u * std::uint32_t(n & 0xFF);
-        int left = width, top = height, right = 0, bottom = 0;
-        for (const XRectangle& r : frame) {
-            for (int y = r.y; y < r.y + r.height; ++y) {
+        for (const plat::PixelRect& r : frame)
+            for (int y = r.top; y < r.bottom; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
-                std::fill(row + r.x, row + r.x + r.width, grey);
+                std::fill(row + r.left, row + r.right, grey);
             }
-            left = std::min(left, int(r.x)), top = std::min(top, int(r.y));
-            right = std::max(right, r.x + r.width), bottom = std::max(bottom, r.y + r.height);
-        }
-        XSetClipRectangles(display, gc, 0, 0, const_cast<XRectangle*>(frame.data()), int(frame.size()), YXBanded);
-        XShmPutImage(display, root, gc, image, left, top, left, top, unsigned(right - left), unsigned(bottom - top),
-                     False);
-        XSetClipMask(display, gc, None);
+        buffer->put(root, gc, frame, true);
         XFlush(display);
     }
 }
