@@ -42,6 +42,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.dont_write_bytecode = True
@@ -208,10 +209,17 @@ def first_frame_and_end(args, env, scene):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         first.append(int(host.stdout.readline().split()[1]))
         time.sleep(0.5)
+        # A wait with a timeout polls at doubling steps (31.5 ms, then 63.5):
+        # the plain wait returns at the exit, and the timer ends a hang.
+        guard = threading.Timer(5.0, proc.kill)
+        guard.start()
         asked = time.monotonic()
         proc.send_signal(signal.SIGTERM)
-        proc.wait(timeout=5)
+        proc.wait()
         end.append(1000 * (time.monotonic() - asked))
+        guard.cancel()
+        if proc.returncode == -signal.SIGKILL:
+            sys.exit(f"{scene} in hack mode did not end within 5 s of SIGTERM")
         host.kill()
         host.wait()
     print(f"hack mode, {scene}, at 1920x1080: start to first frame {statistics.median(first):.0f} ms"
