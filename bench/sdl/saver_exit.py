@@ -2,11 +2,12 @@
 """How fast `sorane /s` gives the screen back after a key, sound on and off.
 
 Runs the saver under Xvfb with SDL's disk audio driver writing to /dev/null
-(a device that really consumes its buffer, as a sound card does), presses a
-key with xdotool and reports, from the moment xdotool is started: when the
-keyboard grab is gone (the screen is the user's again) and when the process
-has ended. Median and worst of several runs per setting; the two settings
-should come out alike.
+(a device that really consumes its buffer, as a sound card does), and, where
+PulseAudio is installed, once more with sound through a PulseAudio of its own
+(a null sink), presses a key with xdotool and reports, from the moment
+xdotool is started: when the keyboard grab is gone (the screen is the user's
+again) and when the process has ended. Median and worst of several runs per
+setting; the screen should come back alike in all of them.
 """
 import argparse
 import ctypes
@@ -22,6 +23,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_bench import start_xvfb  # noqa: E402
 from saver_run import start_saver  # noqa: E402
+from sound_cpu import start_pulse  # noqa: E402
 
 GRAB_SUCCESS, ALREADY_GRABBED, GRAB_MODE_ASYNC = 0, 1, 1
 
@@ -56,9 +58,8 @@ class KeyboardWatch:
         self.x.XCloseDisplay(self.display)
 
 
-def one_exit(program, display, workdir, watch, sound):
-    proc = start_saver(program, display, workdir, f"サウンド={1 if sound else 0}\n", SORANE_SCALE="1",
-                       SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
+def one_exit(program, display, workdir, watch, sound, audio):
+    proc = start_saver(program, display, workdir, f"サウンド={1 if sound else 0}\n", SORANE_SCALE="1", **audio)
     try:
         # Asking only once the saver is up, so that the watch's own grab never
         # stands in the way of the saver's.
@@ -100,16 +101,25 @@ def main():
     workdir = tempfile.mkdtemp(prefix="sorane-saver-exit-")
     xvfb, display = start_xvfb(1024, 768)
     watch = KeyboardWatch(display)
+    pulse = None
+    disk = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
+    settings = [("sound off", False, disk), ("sound on", True, disk)]
     try:
-        for sound in (False, True):
-            runs = [one_exit(args.program, display, workdir, watch, sound) for _ in range(args.runs)]
+        if shutil.which("pulseaudio"):
+            pulse, server = start_pulse(workdir)
+            settings.append(("sound on, PulseAudio", True, {"SDL_AUDIODRIVER": "pulseaudio", "PULSE_SERVER": server}))
+        for name, sound, audio in settings:
+            runs = [one_exit(args.program, display, workdir, watch, sound, audio) for _ in range(args.runs)]
             back = [r[0] for r in runs]
             gone = [r[1] for r in runs]
-            print(f"sound {'on ' if sound else 'off'}: keyboard free after {statistics.median(back):.1f} ms "
+            print(f"{name}: keyboard free after {statistics.median(back):.1f} ms "
                   f"(worst {max(back):.1f}), process ended after {statistics.median(gone):.1f} ms "
                   f"(worst {max(gone):.1f}); median of {len(runs)} from starting xdotool")
     finally:
         watch.close()
+        if pulse:
+            pulse.terminate()
+            pulse.wait(timeout=10)
         xvfb.terminate()
         xvfb.wait(timeout=10)
         shutil.rmtree(workdir, ignore_errors=True)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "platform/backend/sdl/quiet_alsa.h"
 
@@ -26,6 +27,7 @@ std::optional<std::vector<std::uint8_t>> ConvertForDevice(const PcmSound& sound,
 
 SdlAudio::~SdlAudio() {
     close();
+    finishClosing();
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -42,9 +44,13 @@ bool SdlAudio::open() {
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    // Short buffers: closing waits while SDL lets two of them drain.
-    want.samples = 256;
+    // A sound server wakes for every buffer while a sound plays: at 256
+    // frames that cost it more than the crab battle costs us. At 512 (12 ms
+    // at 44.1 kHz) a sound that cuts off another starts at most that late,
+    // and an end on SIGTERM, which waits for two of them to drain, stays quick.
+    want.samples = 512;
     SDL_AudioSpec got{};
+    finishClosing();  // SDL's devices are not to be opened and closed at once
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device_) return false;
@@ -59,8 +65,17 @@ void SdlAudio::close() {
     if (!device_) return;
     SDL_ClearQueuedAudio(device_);
     SDL_PauseAudioDevice(device_, 1);
-    SDL_CloseAudioDevice(device_);
+    finishClosing();
+    try {
+        closing_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
+    } catch (const std::system_error&) {
+        SDL_CloseAudioDevice(device_);  // no thread to spare: wait here
+    }
     device_ = 0;
+}
+
+void SdlAudio::finishClosing() {
+    if (closing_.joinable()) closing_.join();
 }
 
 const std::vector<std::uint8_t>* SdlAudio::convertedFor(const PcmSound& sound) {

@@ -5,7 +5,8 @@
 // and resampling one costs more than a frame. Between
 // sounds there is no device: SDL's thread goes on feeding a paused one
 // silence, so it is closed once its queue runs dry and opened again by the
-// next sound.
+// next sound. Closing waits while SDL lets two buffers drain; that wait is
+// a thread's of its own, so a sound that ends never holds the program up.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/pcm_sound.h"
@@ -29,7 +31,7 @@ public:
     enum class State { Closed, Playing };
 
     SdlAudio() = default;
-    // Closing cuts off what still plays (SDL lets two short buffers drain).
+    // Cuts off what still plays and waits for the device to close.
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -58,6 +60,7 @@ private:
 
     bool open();
     void close();
+    void finishClosing();
     const std::vector<std::uint8_t>* convertedFor(const PcmSound& sound);
 
     SDL_AudioDeviceID device_ = 0;
@@ -66,6 +69,8 @@ private:
     bool failed_ = false;
     std::vector<Converted> converted_;  // the latest first, for the device's format as opened
     std::size_t conversions_ = 0;
+    // Closes the last device; joined before SDL opens another and at the end.
+    std::thread closing_;
 };
 
 }  // namespace plat::sdl
