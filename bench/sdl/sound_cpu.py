@@ -24,7 +24,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_bench import start_xvfb  # noqa: E402
 from saver_cpu import cpu_ns  # noqa: E402
-from saver_run import start_saver  # noqa: E402
+from saver_run import start_saver, stop  # noqa: E402
 
 # A sink that plays into nothing, and the socket the saver finds it by.
 PULSE_SCRIPT = "load-module module-null-sink sink_name=null\nload-module module-native-protocol-unix\n" \
@@ -67,8 +67,7 @@ def one_run(program, servers, workdir, pulse, server, seconds):
         return (share[0], share[2]), (share[1], share[3]), share[4]
     finally:
         for proc in savers:
-            proc.terminate()
-            proc.wait(timeout=10)
+            stop(proc)
 
 
 def main():
@@ -100,8 +99,7 @@ def main():
               f"core (the sound server {statistics.median(pulses):.3f} %), sound off {statistics.median(off):.3f} %")
     finally:
         for proc in started:
-            proc.terminate()
-            proc.wait(timeout=10)
+            stop(proc)
         shutil.rmtree(workdir, ignore_errors=True)
 
 

@@ -34,6 +34,10 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::open() {
     if (device_) return true;
     if (failed_) return false;
+    // SDL's devices are not to be opened and closed at once. A close takes
+    // two buffers; a sound server slow to let go costs this sound, not the
+    // program a tick.
+    if (!closedWithin(kCloseWait)) return false;
     failed_ = true;
     if (!initialised_) {
         SilenceAlsaReports();
@@ -50,7 +54,6 @@ bool SdlAudio::open() {
     // and an end on SIGTERM, which waits for two of them to drain, stays quick.
     want.samples = 512;
     SDL_AudioSpec got{};
-    finishClosing();  // SDL's devices are not to be opened and closed at once
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device_) return false;
@@ -67,7 +70,7 @@ void SdlAudio::close() {
     SDL_PauseAudioDevice(device_, 1);
     finishClosing();
     try {
-        closing_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
+        closing_ = std::async(std::launch::async, [device = device_] { SDL_CloseAudioDevice(device); });
     } catch (const std::system_error&) {
         SDL_CloseAudioDevice(device_);  // no thread to spare: wait here
     }
@@ -75,7 +78,17 @@ void SdlAudio::close() {
 }
 
 void SdlAudio::finishClosing() {
-    if (closing_.joinable()) closing_.join();
+    if (closing_.valid()) closing_.get();
+}
+
+bool SdlAudio::closedWithin(std::chrono::milliseconds wait) {
+    if (closing_.valid() && closing_.wait_for(wait) != std::future_status::ready) return false;
+    finishClosing();
+    return true;
+}
+
+bool SdlAudio::closing() const {
+    return closing_.valid() && closing_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
 }
 
 const std::vector<std::uint8_t>* SdlAudio::convertedFor(const PcmSound& sound) {

@@ -6,15 +6,18 @@
 // sounds there is no device: SDL's thread goes on feeding a paused one
 // silence, so it is closed once its queue runs dry and opened again by the
 // next sound. Closing waits while SDL lets two buffers drain; that wait is
-// a thread's of its own, so a sound that ends never holds the program up.
+// a thread's of its own, so a sound that ends never holds the program up,
+// and a sound that comes while the last device still closes waits for it
+// only briefly: past kCloseWait it is not played.
 #pragma once
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/backend/pcm_sound.h"
@@ -36,8 +39,9 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // False when the samples cannot be converted or there is no audio
-    // device; a device that failed to open is not asked again, quietly.
+    // False when the samples cannot be converted, there is no audio device
+    // or the last one is still closing; a device that failed to open is not
+    // asked again, quietly.
     bool play(const PcmSound& sound);
     void stop();
 
@@ -47,6 +51,8 @@ public:
     State state() const;
     // Bytes still waiting for the device; for tests.
     std::uint32_t queuedBytes() const;
+    // Whether the last device is still closing; for tests.
+    bool closing() const;
     // Sounds converted so far; for tests.
     std::size_t conversions() const { return conversions_; }
 
@@ -57,10 +63,14 @@ private:
         std::vector<std::uint8_t> source, samples;
     };
     static constexpr std::size_t kKeptSounds = 4;
+    // A sound waits this long at most for the last device to close (two
+    // 512-frame buffers drain in 23 ms): less than a tick.
+    static constexpr std::chrono::milliseconds kCloseWait{40};
 
     bool open();
     void close();
     void finishClosing();
+    bool closedWithin(std::chrono::milliseconds wait);
     const std::vector<std::uint8_t>* convertedFor(const PcmSound& sound);
 
     SDL_AudioDeviceID device_ = 0;
@@ -69,8 +79,8 @@ private:
     bool failed_ = false;
     std::vector<Converted> converted_;  // the latest first, for the device's format as opened
     std::size_t conversions_ = 0;
-    // Closes the last device; joined before SDL opens another and at the end.
-    std::thread closing_;
+    // Closes the last device; waited for before SDL opens another and at the end.
+    std::future<void> closing_;
 };
 
 }  // namespace plat::sdl

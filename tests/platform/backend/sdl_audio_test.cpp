@@ -94,6 +94,9 @@ TEST_F(SdlAudioTest, TheDeviceIsClosedBetweenSounds) {
         EXPECT_EQ(audio.state(), State::Playing) << "closed only as the program waits";
         audio.settle();
         EXPECT_EQ(audio.state(), State::Closed) << round;
+        // The close goes on apart from the program, and ends.
+        for (int waited = 0; audio.closing() && waited < 2000; waited += 5) SDL_Delay(5);
+        ASSERT_FALSE(audio.closing()) << round;
     }
     ASSERT_TRUE(audio.play(Pcm(tone, 1, 16, 22050)));
     audio.stop();
